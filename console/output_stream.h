@@ -1,0 +1,49 @@
+// A byte sink for standard output in stream mode.
+//
+// FdOutputStream keeps a fixed buffer, writes it when full and on flush(), loops over partial
+// writes and EINTR, and ignores the errors of a stdout that has gone away (nothing could report
+// them). StringOutputStream collects the bytes for tests.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace dados {
+
+class OutputStream {
+ public:
+  virtual ~OutputStream() = default;
+  virtual void write(std::string_view bytes) = 0;
+  virtual void flush() = 0;
+};
+
+class FdOutputStream : public OutputStream {
+ public:
+  explicit FdOutputStream(int fd) : fd_(fd) {}
+  ~FdOutputStream() override { flush(); }
+
+  void write(std::string_view bytes) override;
+  void flush() override;
+
+ private:
+  static constexpr size_t kBufferSize = 4096;
+  int fd_;
+  std::array<char, kBufferSize> buffer_;
+  size_t fill_ = 0;
+};
+
+class StringOutputStream : public OutputStream {
+ public:
+  void write(std::string_view bytes) override { text_.append(bytes); }
+  void flush() override { ++flushes_; }
+
+  const std::string& text() const { return text_; }
+  int flushes() const { return flushes_; }
+
+ private:
+  std::string text_;
+  int flushes_ = 0;
+};
+
+}  // namespace dados
