@@ -1,0 +1,88 @@
+#include "console/fatal_stop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace dados {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r";
+// The pause before "Hit any key" waits: keys typed before it ends are discarded.
+constexpr std::chrono::milliseconds kPromptPause{200};
+
+std::string hex4(uint16_t value) {
+  char text[5];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value));
+  return text;
+}
+
+// Waits for one key without echo; an input that has ended or a signal ends the wait as well.
+void waitForAnyKey(KeySource& keys) {
+  try {
+    keys.nextKeyByte();
+  } catch (const FatalError&) {
+  } catch (const TerminationRequest&) {
+  }
+}
+
+void shutdown(uint16_t code, StopContext& context) {
+  if (code != 0 && code < kFirstCodeWithoutLocation && context.bothStreamsAreTerminals) {
+    context.console.write(kLineEnd);
+    context.console.write(messageText(ErrorCode::kHitAnyKey));
+    context.console.flush();
+    std::this_thread::sleep_for(kPromptPause);
+    context.keys.discardWaiting();
+    waitForAnyKey(context.keys);
+    context.keys.discardWaiting();
+    context.console.write(kLineEnd);
+  }
+  context.console.flush();
+}
+
+void closeAllReportingFailures(StopContext& context) {
+  context.channels.closeAllChannels([&context](const FatalError& failure) {
+    context.console.write(
+        fatalReportText(codeValue(failure.code()), failure.location(), context.moduleName));
+  });
+}
+
+}  // namespace
+
+std::string fatalReportText(uint16_t code, CodeLocation location, std::string_view moduleName) {
+  std::string text(kLineEnd);
+  text += messageText(code);
+  if (code < kFirstCodeWithoutLocation) {
+    if (code < kFirstCodeWithoutIn) text += messageText(ErrorCode::kIn);
+    text += messageText(ErrorCode::kModule);
+    text += moduleName;
+    text += messageText(ErrorCode::kAtAddress);
+    text += hex4(location.segment) + ":" + hex4(location.offset);
+  }
+  text += kLineEnd;
+  return text;
+}
+
+int fatalStop(const FatalError& error, StopContext& context) {
+  const uint16_t code = codeValue(error.code());
+  context.console.write(fatalReportText(code, error.location(), context.moduleName));
+  closeAllReportingFailures(context);
+  shutdown(code, context);
+  return kFatalExitStatus;
+}
+
+int breakStop(StopContext& context) {
+  context.keys.discardWaiting();
+  context.console.write(messageText(ErrorCode::kBreak));
+  closeAllReportingFailures(context);
+  shutdown(codeValue(ErrorCode::kBreak), context);
+  return kBreakExitStatus;
+}
+
+int terminationStop(int signal, StopContext& context) {
+  context.channels.closeAllChannels([](const FatalError&) {});
+  context.console.flush();
+  return kSignalExitBase + signal;
+}
+
+}  // namespace dados

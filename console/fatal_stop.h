@@ -1,0 +1,50 @@
+// The stops that end a run from anywhere: the fatal report, the break and a signal from outside.
+//
+// The top level catches FatalError, BreakRequest and TerminationRequest and hands them here. Each
+// stop writes what it must straight to the console (whatever statement was in progress is
+// abandoned), closes every results channel so that no report block written before is lost, runs
+// the shutdown prompt when both standard streams are terminals, and returns the exit status; the
+// caller restores the terminal and returns it from main.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/channel_table.h"
+#include "console/console.h"
+#include "console/fatal_error.h"
+#include "console/key_source.h"
+
+namespace dados {
+
+inline constexpr int kFatalExitStatus = 255;
+inline constexpr int kBreakExitStatus = 0;
+inline constexpr int kSignalExitBase = 128;
+
+// Every module name is 8 bytes: seven letters and a pad blank.
+inline constexpr size_t kModuleNameLength = 8;
+
+struct StopContext {
+  Console& console;
+  KeySource& keys;
+  ChannelTable& channels;
+  std::string_view moduleName;   // "volmera " or "tesquin "
+  bool bothStreamsAreTerminals;  // decides the "Hit any key" prompt
+};
+
+// The report as console bytes: a line end, the message, for codes below 9800h the location part,
+// a line end. Line ends are CR (the console makes them line ends).
+std::string fatalReportText(uint16_t code, CodeLocation location, std::string_view moduleName);
+
+// Reports `error`, closes every channel (a failing close gets its own report), runs the shutdown
+// prompt and returns 255.
+int fatalStop(const FatalError& error, StopContext& context);
+
+// Discards waiting keys, writes "*Break*" where the cursor stands, closes every channel, runs the
+// shutdown prompt and returns 0.
+int breakStop(StopContext& context);
+
+// Closes every channel (buffered output reaches the file) and returns 128 + the signal number.
+int terminationStop(int signal, StopContext& context);
+
+}  // namespace dados
