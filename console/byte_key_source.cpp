@@ -1,0 +1,45 @@
+#include "console/byte_key_source.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/fatal_error.h"
+#include "console/termination_signal.h"
+
+namespace dados {
+namespace {
+
+constexpr uint8_t kCarriageReturn = 13;
+constexpr uint8_t kLineFeed = 10;
+
+}  // namespace
+
+Key ByteKeySource::nextAnswerKey() {
+  for (;;) {
+    const bool afterCarriageReturn = afterCarriageReturn_;
+    const uint8_t byte = nextByte();
+    if (byte != kLineFeed) return keyForByte(byte);
+    if (!afterCarriageReturn) return Key{KeyAction::kEnter, byte};
+  }
+}
+
+uint8_t ByteKeySource::nextKeyByte() { return nextByte(); }
+
+uint8_t ByteKeySource::nextByte() {
+  uint8_t byte = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd_, &byte, 1);
+    if (n == 1) break;
+    if (n < 0 && errno == EINTR) {
+      throwIfTerminationRequested();
+      continue;
+    }
+    // The end of the input, or an input that cannot be read any more: either way no key comes.
+    throw FatalError(ErrorCode::kInputPastEndOfFile);
+  }
+  afterCarriageReturn_ = byte == kCarriageReturn;
+  return byte;
+}
+
+}  // namespace dados
