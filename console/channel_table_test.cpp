@@ -164,18 +164,20 @@ TEST_F(ChannelTableTest, WritesGoOutIn512BytePiecesOrDirectlyWhen512OrMoreRemain
   struct Case {
     const char* what;
     std::vector<size_t> calls;   // bytes given per writeToChannel call
+    size_t onDisk;               // bytes in the file before the close
     std::vector<size_t> writes;  // sizes of the system writes, the close included
   };
   const Case cases[] = {
-      {"many small pieces", std::vector<size_t>(150, 10), {512, 512, 476}},
-      {"exactly one buffer", {512}, {512}},
-      {"1000 at once: a buffer, then the rest waits", {1000}, {512, 488}},
-      {"1024 at once: a buffer, then 512 directly", {1024}, {512, 512}},
-      {"1100 at once: a buffer, then 588 directly", {1100}, {512, 588}},
-      {"a full buffer, then 600 go directly", {512, 600}, {512, 600}},
-      {"a full buffer, then 511 wait", {512, 511}, {512, 511}},
-      {"a part-full buffer fills before any direct write", {100, 1500}, {512, 1088}},
-      {"nothing written", {}, {}},
+      {"many small pieces", std::vector<size_t>(150, 10), 1024, {512, 512, 476}},
+      {"exactly one buffer", {512}, 0, {512}},
+      {"1000 at once: a buffer, then the rest waits", {1000}, 512, {512, 488}},
+      {"1023 at once: a buffer, then 511 wait", {1023}, 512, {512, 511}},
+      {"1024 at once: a buffer, then 512 directly", {1024}, 1024, {512, 512}},
+      {"1100 at once: a buffer, then 588 directly", {1100}, 1100, {512, 588}},
+      {"a full buffer, then 600 go directly", {512, 600}, 1112, {512, 600}},
+      {"a full buffer, then 511 wait", {512, 511}, 512, {512, 511}},
+      {"a part-full buffer fills before any direct write", {100, 1500}, 1600, {512, 1088}},
+      {"nothing written", {}, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,6 +192,7 @@ TEST_F(ChannelTableTest, WritesGoOutIn512BytePiecesOrDirectlyWhen512OrMoreRemain
       expected += piece;
       table.writeToChannel(table.channelForPrint(1), piece);
     }
+    EXPECT_EQ(readFile("dados.txt"), expected.substr(0, c.onDisk));
     table.closeChannel(1);
     EXPECT_EQ(fs.writeSizes(), c.writes);
     EXPECT_EQ(readFile("dados.txt"), expected);

@@ -81,6 +81,7 @@ TEST_F(RunCommandTest, ChoosesTheInterpreter) {
       {"no COMSPEC", {"PATH=/bin"}, "/bin/sh"},
       {"empty COMSPEC counts as unset", {"COMSPEC=", "PATH=/bin"}, "/bin/sh"},
       {"the first COMSPEC wins", {"COMSPEC=/a/sh", "COMSPEC=/b/sh"}, "/a/sh"},
+      {"the first COMSPEC wins even when empty", {"COMSPEC=", "COMSPEC=/b/sh"}, "/bin/sh"},
       {"the name is compared in upper case only", {"comspec=/a/sh", "ComSpec=/b/sh"}, "/bin/sh"},
       {"a longer name is another variable", {"COMSPECX=/a/sh"}, "/bin/sh"},
       {"a value with blanks is one path", {"COMSPEC=/mis programas/sh"}, "/mis programas/sh"},
