@@ -274,8 +274,8 @@ void ChannelTable::deleteFiles(std::string_view name) {
     std::string path = joinPath(resolved.directory, match);
     FileStatus status;
     if (const SystemError error = fs_.statusOfPath(path, status)) {
-      if (const auto device = deviceFailure(error)) throw FatalError(*device);
-      continue;
+      if (deviceFailure(error)) throw FatalError(deleteFailure(error));
+      continue;  // gone meanwhile, or a dangling link: not a match
     }
     if (status.isRegularFile) files.emplace_back(std::move(path), status);
   }
