@@ -1,0 +1,96 @@
+#include "console/question.h"
+
+#include <optional>
+#include <vector>
+
+#include "console/answer_number.h"
+#include "console/error_code.h"
+#include "console/fatal_error.h"
+
+namespace dados {
+namespace {
+
+constexpr std::string_view kQuestionMark = "? ";
+// A console line end (CR LF on a stream).
+constexpr std::string_view kLineEnd = "\r";
+
+}  // namespace
+
+int16_t Questions::askInteger(std::string_view prompt) {
+  for (;;) {
+    console_.write(prompt);
+    console_.write(kQuestionMark);
+    const AnswerReading reading = readAnswerNumber(editAnswer());
+    switch (reading.verdict) {
+      case AnswerVerdict::kValue:
+        return reading.value;
+      case AnswerVerdict::kOverflow:
+        console_.write(kLineEnd);
+        console_.write(messageText(ErrorCode::kOverflow));
+        break;
+      case AnswerVerdict::kTypeMismatch:
+        console_.write(kLineEnd);
+        console_.write(messageText(ErrorCode::kTypeMismatch));
+        break;
+      case AnswerVerdict::kMalformed:
+        break;
+    }
+    console_.write(kLineEnd);
+    console_.write(messageText(ErrorCode::kRedoFromStart));
+    console_.write(kLineEnd);
+  }
+}
+
+std::string Questions::editAnswer() {
+  AnswerLine line;
+  display_.begin(line);
+  // A waiting key that ended a group of characters; it is handled next.
+  std::optional<Key> pending;
+  std::vector<Key> group;
+  group.reserve(kTypeAheadGroup);
+  for (;;) {
+    Key key{};
+    if (pending) {
+      key = *pending;
+      pending.reset();
+    } else {
+      console_.flush();
+      key = keys_.nextAnswerKey();
+    }
+    AnswerChange change;
+    if (key.action == KeyAction::kType) {
+      group.assign(1, key);
+      while (group.size() < kTypeAheadGroup) {
+        const std::optional<Key> waiting = keys_.waitingAnswerKey();
+        if (!waiting) break;
+        if (waiting->action != KeyAction::kType) {
+          pending = waiting;
+          break;
+        }
+        group.push_back(*waiting);
+      }
+      change = line.feedGroup(group);
+    } else {
+      change = line.feed(key);
+    }
+    switch (change.outcome) {
+      case FeedOutcome::kMore:
+        display_.update(line, change);
+        break;
+      case FeedOutcome::kAccepted:
+        display_.accept(line);
+        return line.text();
+      case FeedOutcome::kBreak:
+        display_.interrupt(line);
+        keys_.discardWaiting();
+        throw BreakRequest();
+    }
+  }
+}
+
+std::string Questions::readKey() {
+  console_.flush();
+  return std::string(1, static_cast<char>(keys_.nextKeyByte()));
+}
+
+}  // namespace dados
