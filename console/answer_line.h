@@ -63,9 +63,10 @@ class AnswerLine {
   size_t length() const { return text_.size(); }
   bool insertMode() const { return insertMode_; }
 
-  // One key. REQUIRES: for kType, a byte other than 0.
+  // One key. A typed byte 0 (no answer holds one) is refused with a beep.
   AnswerChange feed(Key key);
   // Characters taken together. REQUIRES: every key is kType, at most kTypeAheadGroup of them.
+  // A byte 0 among them is dropped with a beep.
   AnswerChange feedGroup(std::span<const Key> keys);
 
   // The actions. Each returns false when it was refused and must beep.
