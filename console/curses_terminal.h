@@ -13,6 +13,9 @@
 // release() hands the terminal back in its normal mode (for the command interpreter), reclaim()
 // takes it again; restore() is the final hand-back, and the destructor does it too: cooked mode,
 // echo, the terminal's default cursor shape.
+//
+// With standard output redirected the console is a KeyboardTerminalStreamConsole, so that the
+// command interpreter gets the keyboard back too.
 #pragma once
 
 #include <termios.h>
@@ -25,6 +28,7 @@
 #include "console/key_source.h"
 #include "console/screen_console.h"
 #include "console/screen_model.h"
+#include "console/stream_console.h"
 
 struct screen;
 struct _win_st;
@@ -119,6 +123,28 @@ class CursesKeySource : public KeySource {
   // The next key; nullopt when nothing came within `timeoutMs` (-1 waits for ever).
   std::optional<Key> readKey(int timeoutMs);
 
+  CursesTerminal& terminal_;
+};
+
+// The stream console of redirected output when the keyboard is a terminal: handing the terminal
+// to another program (the command interpreter) also gives back the keyboard, in cooked mode with
+// echo, and takes it again afterwards.
+class KeyboardTerminalStreamConsole : public StreamConsole {
+ public:
+  // REQUIRES: terminal.sides().keyboard; `out` and `terminal` outlive the console.
+  KeyboardTerminalStreamConsole(OutputStream& out, CursesTerminal& terminal)
+      : StreamConsole(out), terminal_(terminal) {}
+
+  void suspend() override {
+    StreamConsole::suspend();
+    terminal_.release();
+  }
+  void resume() override {
+    terminal_.reclaim();
+    StreamConsole::resume();
+  }
+
+ private:
   CursesTerminal& terminal_;
 };
 
