@@ -1,0 +1,104 @@
+#include "frame/percentage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/error_code.h"
+#include "console/fatal_error.h"
+
+namespace dados {
+namespace {
+
+using Wide = unsigned __int128;
+
+// Exponent of the least subnormal double, 2^-1074.
+constexpr long kLeastExponent = -1074;
+// Bits of a double's significand.
+constexpr long kSignificandBits = 53;
+// Bits of the quotient of the exact path (it lies in [2^65, 2^67)).
+constexpr long kExactQuotientBits = 66;
+// The fast quotient is within 5 units of the true one; a remainder closer than this to the
+// halfway point goes the exact way.
+constexpr Wide kFastMargin = 16;
+
+long bitLength(const Count& x) { return static_cast<long>(mpz_sizeinbase(x.get_mpz_t(), 2)); }
+
+// The top 64 bits of x > 0, left-aligned (bit 63 set); x's length is `length` bits.
+uint64_t topBits(const Count& x, long length) {
+  const mpz_srcptr z = x.get_mpz_t();
+  if (length <= 64) return static_cast<uint64_t>(mpz_getlimbn(z, 0)) << (64 - length);
+  const long top = (length - 1) / 64;
+  const long used = length - 64 * top;  // bits of the top limb, 1 .. 64
+  const uint64_t high = mpz_getlimbn(z, top);
+  if (used == 64) return high;
+  const uint64_t low = mpz_getlimbn(z, top - 1);
+  return (high << (64 - used)) | (low >> used);
+}
+
+// Rounding of q × 2^scale to the nearest double from 64-bit tops, or false when the tops cannot
+// decide it.
+bool fastRatio(const Count& a, long la, const Count& b, long lb, double& result) {
+  const Wide q = (Wide{topBits(a, la)} << 64) / topBits(b, lb);  // in (2^63, 2^65)
+  const long scale = la - lb - 64;
+  const long length = (q >> 64) != 0 ? 65 : 64;
+  const long unit = std::max(length - 1 + scale - (kSignificandBits - 1), kLeastExponent);
+  const long dropped = unit - scale;
+  if (dropped >= 127) return false;
+  const Wide half = Wide{1} << (dropped - 1);
+  const Wide rest = q & ((Wide{1} << dropped) - 1);
+  if (rest + kFastMargin >= half && rest <= half + kFastMargin) return false;
+  const uint64_t rounded = static_cast<uint64_t>(q >> dropped) + (rest > half ? 1 : 0);
+  result = std::ldexp(static_cast<double>(rounded), static_cast<int>(unit));
+  return true;
+}
+
+double exactRatio(const Count& a, long la, const Count& b, long lb) {
+  const long shift = lb - la + kExactQuotientBits;
+  Count numerator = a;
+  Count denominator = b;
+  if (shift >= 0) {
+    numerator <<= shift;
+  } else {
+    denominator <<= -shift;
+  }
+  Count q;
+  Count r;
+  mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), numerator.get_mpz_t(), denominator.get_mpz_t());
+  const bool sticky = r != 0;
+  const long length = bitLength(q);
+  const long unit = std::max(length - 1 - shift - (kSignificandBits - 1), kLeastExponent);
+  const long dropped = unit + shift;
+  Count rounded = q >> dropped;
+  const Count rest = q - (rounded << dropped);
+  const Count half = Count(1) << (dropped - 1);
+  const int side = cmp(rest, half);
+  if (side > 0 || (side == 0 && (sticky || mpz_odd_p(rounded.get_mpz_t())))) ++rounded;
+  return std::ldexp(rounded.get_d(), static_cast<int>(unit));
+}
+
+bool exactInDouble(const Count& x) {
+  return mpz_fits_ulong_p(x.get_mpz_t()) && mpz_get_ui(x.get_mpz_t()) <= kExactDoubleLimit;
+}
+
+}  // namespace
+
+double nearestRatio(const Count& a, const Count& b) {
+  if (sgn(a) == 0) return 0.0;
+  const long la = bitLength(a);
+  const long lb = bitLength(b);
+  // a / b < 2^(la - lb + 1), which rounds to 0 at or below 2^-1075.
+  if (la - lb + 1 <= kLeastExponent - 1) return 0.0;
+  double result = 0.0;
+  if (fastRatio(a, la, b, lb, result)) return result;
+  return exactRatio(a, la, b, lb);
+}
+
+double percentage(const Count& ways, const Count& total) {
+  if (sgn(total) == 0) throw FatalError(ErrorCode::kDivisionByZero);
+  if (exactInDouble(ways) && exactInDouble(total)) {
+    return ways.get_d() / total.get_d() * kPercent;
+  }
+  return nearestRatio(ways, total) * kPercent;
+}
+
+}  // namespace dados

@@ -1,0 +1,77 @@
+#include "frame/table.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "frame/die_spec.h"
+
+namespace dados {
+namespace {
+
+ErrorCode creationError(int lower, int upper, size_t entryBytes) {
+  try {
+    createTable<int16_t>(lower, upper, entryBytes);
+  } catch (const FatalError& error) {
+    return error.code();
+  }
+  return ErrorCode::kNone;
+}
+
+struct LimitCase {
+  int lower;
+  int upper;
+  size_t entryBytes;
+  ErrorCode expected;
+};
+
+TEST(TableTest, SizeLimitsStopWithSubscriptOutOfRange) {
+  const LimitCase cases[] = {
+      {1, 8192, 8, ErrorCode::kNone},                  // exactly 65,536 bytes
+      {1, 8193, 8, ErrorCode::kSubscriptOutOfRange},   // 8 bytes more
+      {-4096, 4095, 8, ErrorCode::kNone},              // bounds need not start at 0 or 1
+      {5, 4, 2, ErrorCode::kSubscriptOutOfRange},      // upper below lower
+      {7, 7, 2, ErrorCode::kNone},                     // one entry
+      {1, 32767, 2, ErrorCode::kNone},                 // the most entries
+      {0, 32767, 2, ErrorCode::kSubscriptOutOfRange},  // 32,768 entries
+      {0, 16383, 4, ErrorCode::kNone},
+      {0, 16384, 4, ErrorCode::kSubscriptOutOfRange},
+      {1, 5957, kDieSpecBytes, ErrorCode::kNone},
+      {1, 5958, kDieSpecBytes, ErrorCode::kSubscriptOutOfRange},
+      {-32769, -32760, 2, ErrorCode::kSubscriptOutOfRange},  // a bound beyond 16 bits
+      {32760, 32768, 2, ErrorCode::kSubscriptOutOfRange},
+  };
+  for (const LimitCase& c : cases) {
+    EXPECT_EQ(creationError(c.lower, c.upper, c.entryBytes), c.expected)
+        << c.lower << " .. " << c.upper << " of " << c.entryBytes << " bytes";
+  }
+}
+
+TEST(TableTest, EntriesStartAtZeroAndKeepTheirOwnBounds) {
+  Table<DieSpec> dice = createTable<DieSpec>(-2, 3, kDieSpecBytes);
+  EXPECT_EQ(dice.lower(), -2);
+  EXPECT_EQ(dice.upper(), 3);
+  EXPECT_EQ(dice.size(), 6);
+  for (int i = -2; i <= 3; ++i) {
+    EXPECT_EQ(dice[i].low, 0);
+    EXPECT_EQ(dice[i].high, 0);
+    EXPECT_EQ(dice[i].current, 0);
+    EXPECT_THAT(dice[i].label, testing::Each('\0'));
+  }
+  dice[-2].high = 6;
+  dice[3].high = 9;
+  EXPECT_EQ(dice.data()[0].high, 6);
+  EXPECT_EQ(dice.data()[5].high, 9);
+}
+
+TEST(TableTest, RecreatingGivesAFreshZeroedTable) {
+  Table<int32_t> table = createTable<int32_t>(0, 4, 4);
+  table[4] = 99;
+  table = createTable<int32_t>(0, 6, 4);
+  EXPECT_EQ(table.upper(), 6);
+  for (int i = 0; i <= 6; ++i) EXPECT_EQ(table[i], 0);
+}
+
+}  // namespace
+}  // namespace dados
