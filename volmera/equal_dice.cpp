@@ -1,0 +1,60 @@
+#include "volmera/equal_dice.h"
+
+#include <limits>
+#include <new>
+
+#include "frame/dice_polynomial.h"
+#include "volmera/multiset_enumeration.h"
+
+namespace dados {
+namespace {
+
+constexpr size_t kFaceBytes = 2;
+constexpr size_t kFactorialBytes = 4;
+constexpr int64_t kMaxExactTotal = std::numeric_limits<int32_t>::max();
+
+}  // namespace
+
+bool countsByMultisets(int diceCount, int faceCount) {
+  if (diceCount > kMaxExactMultisetDice) return false;
+  if (diceCount * faceCount > std::numeric_limits<int16_t>::max()) return false;
+  int64_t total = 1;
+  for (int i = 0; i < diceCount; ++i) {
+    total *= faceCount;
+    if (total > kMaxExactTotal) return false;
+  }
+  return multisetCount(diceCount, faceCount) <= kMaxMultisetVisits;
+}
+
+SumTable EqualDiceCounter::countEqualDice(int16_t diceCount, int16_t faceCount) {
+  Table<int16_t> faces = createTable<int16_t>(1, diceCount, kFaceBytes);
+  // faceCounts belongs to the calculation's tables; the counting below needs none, since a
+  // sorted tuple shows its face counts as runs.
+  const Table<int16_t> faceCounts = createTable<int16_t>(1, faceCount, kFaceBytes);
+  if (diceCount > largestDiceCount_) {
+    factorials_ = createTable<int32_t>(0, diceCount, kFactorialBytes);
+    largestDiceCount_ = diceCount;
+    buildFactorials(factorials_);
+  }
+  // The true highest sum: a product past 16 bits is a range that no table can have.
+  const int lo = diceCount;
+  const int hi = int{diceCount} * faceCount;
+  SumTable table = createSumTable(lo, hi);
+  if (countsByMultisets(diceCount, faceCount)) {
+    WaysTally ways(lo, hi);
+    enumerateMultisets(faces, factorials_, faceCount, ways);
+    setWays(table, ways);
+  } else {
+    std::vector<Count> coefficients;
+    try {
+      coefficients = equalDicePower(faceCount, diceCount);
+    } catch (const std::bad_alloc&) {
+      throw FatalError(ErrorCode::kOutOfMemory);
+    }
+    setWays(table, coefficients);
+  }
+  fillTailSums(table);
+  return table;
+}
+
+}  // namespace dados
