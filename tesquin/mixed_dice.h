@@ -1,0 +1,31 @@
+// The counting of the mixed-dice program: a list of dice, each added or subtracted.
+//
+// countMixedDice creates sumTable for lo .. hi (the sums of the lows and of the highs as the die
+// entry formed them in 16 bits), so more than 8,192 rows stop the program with "Subscript out of
+// range"; so does a list whose true sums do not fit 16 bits, as no table could hold its range.
+// Every outcome is counted exactly: by the odometer when there are at most 2^24 combinations,
+// otherwise with the polynomial engine, equal dice taken as one group. The result has its tail
+// sums filled, and every die's `current` is at its `low`.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "frame/count.h"
+#include "frame/die_spec.h"
+#include "frame/sum_table.h"
+#include "frame/table.h"
+
+namespace dados {
+
+// Most combinations that the counting visits one by one.
+inline constexpr uint64_t kMaxOdometerVisits = uint64_t{1} << 24;
+
+// The engine's count: coefficient k is the ways of the sum of the lows plus k.
+// REQUIRES: every die has low <= high.
+std::vector<Count> mixedDicePolynomial(const Table<DieSpec>& dice);
+
+// REQUIRES: every die has low <= high and current == low.
+SumTable countMixedDice(Table<DieSpec>& dice, int16_t lo, int16_t hi);
+
+}  // namespace dados
