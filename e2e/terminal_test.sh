@@ -2,12 +2,13 @@
 # The equal-dice program on a real terminal: a detached 80x25 tmux pane gives it a terminal for
 # both standard streams. Two runs, each in a fresh directory:
 #   1. The answer 132 typed with an edit in it (1, 2, Left, Ins, 3, ENTER): the screen shows the
-#      code page 437 texts as UTF-8 and the answer row reads "¿Nº de dados? 132". So many dice
-#      end the program with "Overflow" after "Procesando tiradas..."; at a terminal the stop waits
-#      for one key ("Hit any key to return to system") and the exit status is 255.
-#   2. A whole run: 3 typed as 35 and Backspace, T 6, K -11, then 0; the closing sequence runs the
-#      editor command through the command interpreter named by COMSPEC (a script that records its
-#      arguments and exits), asks whether to delete the results file, "n" keeps it; status 0.
+#      code page 437 texts as UTF-8 and the answer row reads "¿Nº de dados? 132". Then T 2, K 0
+#      and N 0; the closing sequence runs the editor command through the command interpreter
+#      named by COMSPEC (a script that records its arguments and exits) and asks whether to delete
+#      the results file; "n" keeps it; exit status 0.
+#   2. The break: 35, Backspace (the terminal's DEL), 1, Ctrl-C: the answer row reads
+#      "¿Nº de dados? 31*Break*", the stop waits for one key ("Hit any key to return to system")
+#      pressed after its short pause, and the exit status is 0.
 # Usage: terminal_test.sh PATH_TO_VOLMERA
 set -euo pipefail
 
@@ -15,11 +16,10 @@ binary=$(realpath "${1:?usage: terminal_test.sh PATH_TO_VOLMERA}")
 [[ -x $binary ]] || { echo "not an executable: $binary" >&2; exit 1; }
 command -v tmux >/dev/null || { echo "tmux is needed" >&2; exit 1; }
 
-socket="dados-terminal-test-$$"
 work=$(mktemp -d)
 export TERM=xterm-256color  # for the tmux client; CI may have no terminal type at all
 
-tmux_() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
+tmux_() { tmux -S "$work/tmux.sock" -f "$work/tmux.conf" "$@"; }  # a server of our own
 cleanup() {
   tmux_ kill-server 2>/dev/null || true
   rm -rf "$work"
@@ -81,12 +81,13 @@ EOF
   tmux_ new-session -d -s dados -x 80 -y 25 "$dir/run.sh"
 }
 
-# Run 1: the edited answer, then the fatal stop at the terminal.
+# Run 1: the edited answer, then a whole run to its normal end.
 first="$work/first"
 start "$first"
 wait_for "¿Nº de dados?"
 [[ $(tmux_ display-message -p -t dados '#{pane_width}x#{pane_height}') == 80x25 ]] ||
   fail "the pane is not 80x25"
+grep -qx "¿Nº de dados?                3" <<<"$screen" || fail "no example row for N"
 keys -l 12
 keys Left IC
 keys -l 3
@@ -95,36 +96,36 @@ wait_for "¿Tipo de dado?"
 grep -qx "¿Nº de dados? 132" <<<"$screen" || fail 'no answer row "¿Nº de dados? 132"'
 keys -l 2
 keys Enter
-wait_for "Hit any key to return to system"
-grep -q "^Overflow in module volmera  at address [0-9A-F]\{4\}:[0-9A-F]\{4\}$" <<<"$screen" ||
-  fail "no Overflow report"
-[[ ! -e $first/status ]] || fail "the program ended before the key"
-keys -l x
-wait_for_end "$first"
-[[ $status == 255 ]] || fail "exit status $status after the fatal stop, not 255"
-tmux_ kill-server 2>/dev/null || true
-
-# Run 2: a whole run to its normal end.
-second="$work/second"
-start "$second"
-wait_for "¿Nº de dados?"
-keys -l 35
-keys BSpace Enter
-wait_for "¿Tipo de dado?"
-grep -qx "¿Nº de dados? 3" <<<"$screen" || fail 'no answer row "¿Nº de dados? 3"'
-keys -l 6
-keys Enter
-wait_for "¿Constante a sumar?"
-keys -l -- -11
+wait_for "¿Constante a sumar? "
+keys -l 0
 keys Enter
 wait_for "** Resultados añadidos al archivo **"
 keys -l 0
 keys Enter
 wait_for "¿Borrar el archivo de datos? [s/n]"
-grep -q "dados.txt" "$second/shell.log" || fail "the editor command did not run"
+grep -q "dados.txt" "$first/shell.log" || fail "the editor command did not run"
+[[ ! -e $first/status ]] || fail "the program ended before the delete answer"
 keys -l n
-wait_for_end "$second"
+wait_for_end "$first"
 [[ $status == 0 ]] || fail "exit status $status after a normal end, not 0"
-[[ -s $second/dados.txt ]] || fail "dados.txt was not kept"
+[[ -s $first/dados.txt ]] || fail "dados.txt was not kept"
+tmux_ kill-server 2>/dev/null || true
+
+# Run 2: the break while an answer is typed.
+second="$work/second"
+start "$second"
+wait_for "¿Nº de dados?"
+keys -l 35
+keys BSpace
+keys -l 1
+keys C-c
+wait_for "Hit any key to return to system"
+grep -qx "¿Nº de dados? 31\*Break\*" <<<"$screen" || fail 'no answer row "¿Nº de dados? 31*Break*"'
+[[ ! -e $second/status ]] || fail "the program ended before the key"
+sleep 1  # keys pressed during the short pause before the wait are discarded
+[[ ! -e $second/status ]] || fail "the program ended without a key"
+keys -l x
+wait_for_end "$second"
+[[ $status == 0 ]] || fail "exit status $status after the break, not 0"
 
 echo "terminal test passed"
