@@ -15,11 +15,11 @@ struct GlyphCase {
 
 TEST(CodePage437Test, BytesShowTheirGlyphs) {
   const GlyphCase cases[] = {
-      {0x00, U' '},  {0x01, U'☺'},      {0x03, U'♥'}, {0x0D, U'♪'}, {0x1A, U'→'}, {0x1F, U'▼'},
-      {0x20, U' '},  {0x41, U'A'},      {0x7E, U'~'}, {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x9E, U'₧'},
-      {0xA4, U'ñ'},  {0xA5, U'Ñ'},      {0xA6, U'ª'}, {0xA7, U'º'}, {0xA8, U'¿'}, {0xAD, U'¡'},
-      {0xB0, U'░'},  {0xC5, U'┼'},      {0xDB, U'█'}, {0xE1, U'ß'}, {0xE6, U'µ'}, {0xF8, U'°'},
-      {0xFE, U'■'},  {0xFF, U'\u00A0'},
+      {0x00, U' '}, {0x01, U'☺'},      {0x03, U'♥'}, {0x0D, U'♪'}, {0x1A, U'→'}, {0x1F, U'▼'},
+      {0x20, U' '}, {0x41, U'A'},      {0x7E, U'~'}, {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x9E, U'₧'},
+      {0xA4, U'ñ'}, {0xA5, U'Ñ'},      {0xA6, U'ª'}, {0xA7, U'º'}, {0xA8, U'¿'}, {0xAD, U'¡'},
+      {0xB0, U'░'}, {0xC5, U'┼'},      {0xDB, U'█'}, {0xE1, U'ß'}, {0xE6, U'µ'}, {0xF8, U'°'},
+      {0xFE, U'■'}, {0xFF, U'\u00A0'},
   };
   for (const GlyphCase& c : cases) {
     EXPECT_EQ(unicodeForCodePage437(c.byte), c.glyph) << "byte " << int{c.byte};
@@ -47,8 +47,10 @@ TEST(CodePage437Test, TypedCharactersFindTheirBytes) {
 }
 
 TEST(CodePage437Test, CharactersOutsideTheCodePageHaveNoByte) {
-  for (char32_t codePoint : {U'\0', U'\x01', U'\x1B', U'\x7F', U'\x85', U'€', U'ã', U'Œ', U'中', U'😀'}) {
-    EXPECT_EQ(codePage437ForUnicode(codePoint), std::nullopt) << "U+" << std::hex << uint32_t{codePoint};
+  for (char32_t codePoint :
+       {U'\0', U'\x01', U'\x1B', U'\x7F', U'\x85', U'€', U'ã', U'Œ', U'中', U'😀'}) {
+    EXPECT_EQ(codePage437ForUnicode(codePoint), std::nullopt)
+        << "U+" << std::hex << uint32_t{codePoint};
   }
 }
 
