@@ -44,6 +44,8 @@ class AnswerDisplay {
   virtual void accept(const AnswerLine& line) = 0;
   // The break: the console's print position is left right after the answer.
   virtual void interrupt(const AnswerLine& line) = 0;
+  // The input ended while the answer was typed: what was typed stays readable before the report.
+  virtual void abandon(const AnswerLine& line) = 0;
 };
 
 // The function-key line: its row and its ten cells.
@@ -60,6 +62,7 @@ class ScreenAnswerDisplay : public AnswerDisplay {
   void update(const AnswerLine& line, const AnswerChange& change) override;
   void accept(const AnswerLine& line) override;
   void interrupt(const AnswerLine& line) override;
+  void abandon(const AnswerLine&) override {}
 
   bool keyLineShown() const { return keyLineShown_; }
 
@@ -93,6 +96,7 @@ class StreamAnswerDisplay : public AnswerDisplay {
   void update(const AnswerLine& line, const AnswerChange& change) override;
   void accept(const AnswerLine& line) override;
   void interrupt(const AnswerLine& line) override;
+  void abandon(const AnswerLine& line) override { interrupt(line); }
 
  private:
   Console& console_;

@@ -36,6 +36,8 @@ uint8_t ByteKeySource::nextByte() {
       continue;
     }
     // The end of the input, or an input that cannot be read any more: either way no key comes.
+    // A signal that came with it (a hang-up closes the input too) decides how the run ends.
+    throwIfTerminationRequested();
     throw FatalError(ErrorCode::kInputPastEndOfFile);
   }
   afterCarriageReturn_ = byte == kCarriageReturn;

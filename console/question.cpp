@@ -55,7 +55,13 @@ std::string Questions::editAnswer() {
       pending.reset();
     } else {
       console_.flush();
-      key = keys_.nextAnswerKey();
+      try {
+        key = keys_.nextAnswerKey();
+      } catch (const FatalError&) {
+        // The input ended: the answer stays readable, the report follows it.
+        display_.abandon(line);
+        throw;
+      }
     }
     AnswerChange change;
     if (key.action == KeyAction::kType) {

@@ -473,7 +473,7 @@ TEST(AskIntegerOnStream, BreakWritesTheAnswerSoFarThenThrows) {
   EXPECT_EQ(rig.keys.discarded(), 2);
 }
 
-TEST(AskIntegerOnStream, EndOfInputStopsTheQuestion) {
+TEST(AskIntegerOnStream, EndOfInputStopsTheQuestionWithTheAnswerShown) {
   StreamRig rig;
   rig.keys.type("12");
   try {
@@ -482,7 +482,8 @@ TEST(AskIntegerOnStream, EndOfInputStopsTheQuestion) {
   } catch (const FatalError& error) {
     EXPECT_EQ(error.code(), ErrorCode::kInputPastEndOfFile);
   }
-  EXPECT_EQ(rig.out.text(), "N? ");
+  // What was typed stays before the report, as on the screen.
+  EXPECT_EQ(rig.out.text(), "N? 12");
 }
 
 TEST(AskIntegerOnStream, FlushesBeforeEveryWait) {

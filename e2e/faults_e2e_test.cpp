@@ -1,0 +1,163 @@
+// Every way a run can stop early, end to end: the report, where it appears, the exit status and
+// what the results file holds afterwards.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "e2e/program_run.h"
+#include "e2e/transcript.h"
+
+namespace dados::e2e {
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+
+const std::string kVolmera = VOLMERA_BINARY;
+const std::string kTesquin = TESQUIN_BINARY;
+
+const std::string kEndQuestion = "\xA8N\xA7 de dados? 0";
+const std::string kDeleteQuestion =
+    "\xA8"
+    "Borrar el archivo de datos? [s/n]";
+
+// A block that a previous run left in the file.
+const std::string kOldContent = "old block\r\n";
+
+struct StartFault {
+  const char* name;
+  void (*prepare)(ProgramSandbox&);
+  const char* message;
+};
+
+// Faults found when the results file is opened: the report is all the program writes.
+const StartFault kStartFaults[] = {
+    {"read-only file",
+     [](ProgramSandbox& s) {
+       s.writeFile("dados.txt", kOldContent);
+       chmod(s.path("dados.txt").c_str(), 0444);
+     },
+     "Path/File access error"},
+    {"file nobody may read",
+     [](ProgramSandbox& s) {
+       s.writeFile("dados.txt", kOldContent);
+       chmod(s.path("dados.txt").c_str(), 0200);
+     },
+     "Path/File access error"},
+    {"directory named dados.txt",
+     [](ProgramSandbox& s) { std::filesystem::create_directory(s.path("dados.txt")); },
+     "Path/File access error"},
+};
+
+TEST(StartFaults, TheReportComesBeforeAnythingElseAndTheFileIsUnchanged) {
+  for (const StartFault& fault : kStartFaults) {
+    ProgramSandbox sandbox;
+    fault.prepare(sandbox);
+    const RunResult result = sandbox.run(kVolmera, "3\r6\r0\r0\rn");
+    EXPECT_EQ(result.status, 255) << fault.name;
+    EXPECT_EQ(maskAddresses(result.out), reportLine(fault.message, "volmera ")) << fault.name;
+    if (std::filesystem::is_regular_file(sandbox.path("dados.txt"))) {
+      chmod(sandbox.path("dados.txt").c_str(), 0644);
+      EXPECT_EQ(sandbox.readFile("dados.txt"), kOldContent) << fault.name;
+    }
+  }
+}
+
+TEST(StartFaults, ARemovedCurrentDirectoryIsPathNotFound) {
+  ProgramSandbox sandbox;
+  const std::string script = sandbox.writeScript(
+      "in-removed-dir", "mkdir gone && cd gone && rmdir ../gone && exec " + kTesquin);
+  const RunResult result = sandbox.run(script, "0\rn");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(maskAddresses(result.out), reportLine("Path not found", "tesquin "));
+}
+
+TEST(WriteFaults, AFullDeviceIsDiskFullWhenTheBlockReachesIt) {
+  ProgramSandbox sandbox;
+  std::filesystem::create_symlink("/dev/full", sandbox.path("dados.txt"));
+  const RunResult result = sandbox.run(kVolmera, "3\r6\r-11\r0\rn");
+  EXPECT_EQ(result.status, 255);
+  // The block is smaller than the buffer: it reaches the device when the channel is closed.
+  EXPECT_THAT(maskAddresses(result.out),
+              EndsWith(crlfLines({"", kEndQuestion}) + reportLine("Disk full", "volmera ")));
+}
+
+TEST(WriteFaults, InputEndingInTheMiddleOfACalculationKeepsTheBlocksBefore) {
+  ProgramSandbox sandbox;
+  const RunResult first = sandbox.run(kTesquin, "2\r6\r-6\r5\r0\rn");
+  ASSERT_EQ(first.status, 0);
+  const std::string block = *sandbox.readFile("dados.txt");
+  const RunResult result = sandbox.run(kTesquin, "2\r6\r-6\r5\r2\r6\r");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_THAT(
+      maskAddresses(result.out),
+      EndsWith("\xA8Valor del dado n\xA7 2 ? " + reportLine("Input past end of file", "tesquin ")));
+  EXPECT_EQ(sandbox.readFile("dados.txt"), block + block);
+}
+
+TEST(ClosingFaults, AMissingInterpreterStopsAfterTheCloseAndBeforeTheQuestion) {
+  ProgramSandbox sandbox;
+  sandbox.setEnv("COMSPEC", sandbox.path("no-such-shell"));
+  const RunResult result = sandbox.run(kVolmera, "1\r1\r0\r0\rn");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_THAT(maskAddresses(result.out), EndsWith(crlfLines({"", kEndQuestion}) +
+                                                  reportLine("Illegal function call", "volmera ")));
+  EXPECT_THAT(*sandbox.readFile("dados.txt"), HasSubstr("   1 | 100 | 100\r\n\r\n\r\n"));
+}
+
+TEST(ClosingFaults, TheFileChangedInTheEditorBeforeTheDelete) {
+  const struct {
+    const char* editor;
+    const char* message;
+  } cases[] = {{"rm dados.txt", "File not found"},
+               {"mv dados.txt otro.txt", "File not found"},
+               {"chmod 444 dados.txt", "Path/File access error"}};
+  for (const auto& c : cases) {
+    ProgramSandbox sandbox;
+    sandbox.setEnv("COMSPEC", sandbox.writeScript("shell", c.editor));
+    const RunResult result = sandbox.run(kVolmera, "0\rs");
+    EXPECT_EQ(result.status, 255) << c.editor;
+    EXPECT_EQ(maskAddresses(result.out), volmeraOpeningScreen() +
+                                             crlfLines({"", kEndQuestion, kDeleteQuestion}) +
+                                             reportLine(c.message, "volmera "))
+        << c.editor;
+  }
+}
+
+TEST(Break, CtrlCWhileTypingShowsTheAnswerAndBreakAndEndsWithZero) {
+  ProgramSandbox sandbox;
+  const RunResult result = sandbox.run(kVolmera,
+                                       "12\x03"
+                                       "5\r");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, volmeraOpeningScreen() + crlfLines({""}) + "\xA8N\xA7 de dados? 12*Break*");
+  EXPECT_EQ(sandbox.readFile("dados.txt"), "");
+}
+
+TEST(Signals, TerminationWhileWaitingKeepsEveryBlockWritten) {
+  const struct {
+    int signal;
+    int status;
+  } cases[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}};
+  for (const auto& c : cases) {
+    ProgramSandbox sandbox;
+    auto program = sandbox.start(kVolmera);
+    program->write("2\r6\r0\r2\r6\r5\r");
+    // The opening screen shows the question once, with the blank of its zone.
+    ASSERT_TRUE(program->waitForOutput("\xA8N\xA7 de dados? ", 4)) << c.signal;
+    program->signal(c.signal);
+    const RunResult result = program->finish();
+    EXPECT_EQ(result.status, c.status) << c.signal;
+    const std::string file = *sandbox.readFile("dados.txt");
+    EXPECT_THAT(file, HasSubstr("Dados:         2 d 6 \r\n")) << c.signal;
+    EXPECT_THAT(file, HasSubstr("Constante:     5 \r\n")) << c.signal;
+    EXPECT_THAT(file, EndsWith("  17 |   3 |   3\r\n\r\n\r\n")) << c.signal;
+  }
+}
+
+}  // namespace
+}  // namespace dados::e2e

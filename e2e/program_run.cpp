@@ -1,0 +1,188 @@
+#include "e2e/program_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+extern char** environ;
+
+namespace dados::e2e {
+namespace {
+
+constexpr const char* kInputFile = ".stdin";
+constexpr const char* kOutputFile = ".stdout";
+
+std::vector<std::string> buildEnvironment(
+    const std::map<std::string, std::optional<std::string>>& changes) {
+  std::map<std::string, std::string> values;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    const size_t equals = text.find('=');
+    if (equals != std::string::npos) values[text.substr(0, equals)] = text.substr(equals + 1);
+  }
+  for (const auto& [name, value] : changes) {
+    if (value) {
+      values[name] = *value;
+    } else {
+      values.erase(name);
+    }
+  }
+  std::vector<std::string> result;
+  for (const auto& [name, value] : values) result.push_back(name + "=" + value);
+  return result;
+}
+
+}  // namespace
+
+ProgramSandbox::ProgramSandbox() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "dados-e2e-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  dir_ = pattern;
+  const std::string shell = writeScript(
+      "fake-shell",
+      "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$(dirname \"$0\")/shell.log\"; done");
+  env_["COMSPEC"] = shell;
+}
+
+ProgramSandbox::~ProgramSandbox() {
+  std::error_code ignored;
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+namespace {
+
+int waitForStatus(pid_t pid) {
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+pid_t spawnIn(const std::string& dir, const std::string& binary, int inputFd,
+              const std::string& inputPath, const std::string& outputPath,
+              const std::map<std::string, std::optional<std::string>>& envChanges) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (inputFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
+  }
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+
+  std::vector<std::string> env = buildEnvironment(envChanges);
+  std::vector<char*> envp;
+  for (std::string& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string program = binary;
+  char* argv[] = {program.data(), nullptr};
+
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) throw std::runtime_error("cannot start " + binary);
+  return pid;
+}
+
+}  // namespace
+
+RunResult ProgramSandbox::run(const std::string& binary, const std::string& input) {
+  writeFile(kInputFile, input);
+  const std::string inputPath = path(kInputFile);
+  const std::string outputPath = path(kOutputFile);
+  const pid_t pid = spawnIn(dir_, binary, -1, inputPath, outputPath, env_);
+  RunResult result;
+  result.status = waitForStatus(pid);
+  result.out = readFile(kOutputFile).value_or("");
+  std::filesystem::remove(inputPath);
+  std::filesystem::remove(outputPath);
+  return result;
+}
+
+std::unique_ptr<RunningProgram> ProgramSandbox::start(const std::string& binary) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = spawnIn(dir_, binary, pipeFds[0], "", path(kOutputFile), env_);
+  close(pipeFds[0]);
+  return std::make_unique<RunningProgram>(pid, pipeFds[1], path(kOutputFile));
+}
+
+RunningProgram::~RunningProgram() {
+  if (!finished_) {
+    kill(pid_, SIGKILL);
+    finish();
+  }
+}
+
+void RunningProgram::write(const std::string& bytes) {
+  if (::write(input_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    throw std::runtime_error("short write to the program");
+  }
+}
+
+bool RunningProgram::waitForOutput(const std::string& text, int count) {
+  constexpr int kPolls = 500;
+  for (int poll = 0; poll < kPolls; ++poll) {
+    const std::string out = output();
+    int found = 0;
+    for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++found;
+    if (found >= count) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+void RunningProgram::signal(int signal) { kill(pid_, signal); }
+
+RunResult RunningProgram::finish() {
+  if (input_ >= 0) close(input_);
+  input_ = -1;
+  RunResult result;
+  result.status = waitForStatus(pid_);
+  finished_ = true;
+  result.out = output();
+  return result;
+}
+
+std::string RunningProgram::output() const {
+  std::ifstream in(outputPath_, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::optional<std::string> ProgramSandbox::readFile(const std::string& name) const {
+  std::ifstream in(path(name), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void ProgramSandbox::writeFile(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string ProgramSandbox::writeScript(const std::string& name, const std::string& body) const {
+  writeFile(name, "#!/bin/sh\n" + body + "\n");
+  chmod(path(name).c_str(), 0755);
+  return path(name);
+}
+
+}  // namespace dados::e2e

@@ -1,0 +1,58 @@
+#include "frame/program_run.h"
+
+#include <new>
+
+#include "console/command_runner.h"
+#include "console/fatal_stop.h"
+#include "console/text_fold.h"
+#include "console/text_join.h"
+#include "frame/dialogue.h"
+#include "frame/texts.h"
+
+namespace dados {
+namespace {
+
+void closingSequence(Printer& printer, RunEnvironment& environment) {
+  environment.channels.closeChannel(texts::kResultsChannel);
+  runCommand(joinText(texts::kEditorCommand, texts::kResultsFileName), environment.launcher,
+             environment.console);
+  printer.clearScreen();
+  printer.printText(texts::kDeleteQuestion, Separator::kEnd);
+  const std::string key = environment.questions.readKey();
+  if (toLowerAscii(key) == texts::kDeleteAnswer) {
+    environment.channels.deleteFiles(texts::kResultsFileName);
+  }
+}
+
+// A normal end: every channel closed, the first failure stops the program.
+void endProgram(RunEnvironment& environment) {
+  environment.channels.closeAllChannels([](const FatalError& failure) { throw failure; });
+  environment.console.flush();
+}
+
+}  // namespace
+
+int runProgram(DiceProgram& program, RunEnvironment& environment) {
+  StopContext stop{environment.console, environment.keys, environment.channels,
+                   program.texts().moduleName, environment.bothStreamsAreTerminals};
+  try {
+    environment.channels.openForAppend(texts::kResultsFileName, texts::kResultsChannel);
+    Printer printer(environment.console, environment.channels);
+    DialogueIo io{printer, environment.questions};
+    showOpeningScreen(program.texts(), printer);
+    runDialogueLoop(program, io);
+    closingSequence(printer, environment);
+    endProgram(environment);
+    return 0;
+  } catch (const FatalError& error) {
+    return fatalStop(error, stop);
+  } catch (const BreakRequest&) {
+    return breakStop(stop);
+  } catch (const TerminationRequest& request) {
+    return terminationStop(request.signal(), stop);
+  } catch (const std::bad_alloc&) {
+    return fatalStop(FatalError(ErrorCode::kOutOfMemory), stop);
+  }
+}
+
+}  // namespace dados

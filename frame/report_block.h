@@ -1,0 +1,25 @@
+// The report block of one calculation, appended to the results channel.
+//
+// Two rules around the program's "Dados:" line, the program's die lines, the constant line when K
+// is not 0, the header, one row per raw sum s ("#### | ### | ###": K + s, the exact and the
+// at-least percentage) and two empty lines.
+#pragma once
+
+#include <cstdint>
+
+#include "console/print_statement.h"
+#include "frame/dice_program.h"
+#include "frame/sum_table.h"
+
+namespace dados {
+
+inline constexpr int kRuleLength = 24;
+inline constexpr std::string_view kRowTemplate = "#### | ### | ###";
+inline constexpr std::string_view kTableHeader = "Suma | % = | %>=";
+inline constexpr std::string_view kTableRule = "-----+-----+-----";
+
+// REQUIRES: `table` has its tail sums filled.
+void writeReportBlock(Printer& printer, const DiceProgram& program, int16_t constant,
+                      const SumTable& table);
+
+}  // namespace dados
