@@ -25,6 +25,11 @@ std::string maskAddresses(const std::string& text);
 // A fatal report line as it reads after maskAddresses, with its leading and final line end.
 std::string reportLine(std::string_view message, std::string_view module);
 
+// A number item as the programs print it: sign position, digits, one blank.
+inline std::string numberText(int value) {
+  return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
+}
+
 // The opening screen of the equal-dice program.
 std::string volmeraOpeningScreen();
 // The opening screen of the mixed-dice program.

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "e2e/program_run.h"
 #include "e2e/transcript.h"
 
@@ -58,6 +60,39 @@ const std::string k3d6Block = crlfLines({"------------------------",
                                          "   7 |   0 |   0",
                                          "",
                                          ""});
+
+// The two dice of 6 faces, without and with a constant.
+const std::string k2d6Rows[] = {"|   3 | 100", "|   6 |  97", "|   8 |  92", "|  11 |  83",
+                                "|  14 |  72", "|  17 |  58", "|  14 |  42", "|  11 |  28",
+                                "|   8 |  17", "|   6 |   8", "|   3 |   3"};
+
+std::string twoD6Block(int constant) {
+  std::string block =
+      crlfLines({"------------------------", "Dados:         2 d 6 ", "------------------------"});
+  if (constant != 0) block += crlfLines({"", "Constante:    " + numberText(constant)});
+  block += crlfLines({"", "Suma | % = | %>=", "-----+-----+-----"});
+  for (int sum = 2; sum <= 12; ++sum) {
+    char total[8];
+    std::snprintf(total, sizeof total, "%4d ", constant + sum);
+    block += crlfLines({total + k2d6Rows[sum - 2]});
+  }
+  return block + crlfLines({"", ""});
+}
+
+TEST(VolmeraStream, TwoD6WithAndWithoutAConstant) {
+  ProgramSandbox sandbox;
+  ASSERT_EQ(sandbox.run(kVolmera, "2\r6\r0\r2\r6\r-11\r0\rn").status, 0);
+  EXPECT_EQ(sandbox.readFile("dados.txt"), twoD6Block(0) + twoD6Block(-11));
+}
+
+TEST(VolmeraStream, TotalsPastSixteenBitsShowTheirTrueValueInTheOverflowForm) {
+  ProgramSandbox sandbox;
+  ASSERT_EQ(sandbox.run(kVolmera, "2\r6\r32767\r0\rn").status, 0);
+  const std::string file = *sandbox.readFile("dados.txt");
+  EXPECT_THAT(file, HasSubstr("\r\nConstante:     32767 \r\n"));
+  EXPECT_THAT(file, HasSubstr("\r\n-----+-----+-----\r\n%32769 |   3 | 100\r\n"));
+  EXPECT_THAT(file, HasSubstr("\r\n%32779 |   3 |   3\r\n\r\n\r\n"));
+}
 
 TEST(VolmeraStream, OneCalculationReadsAsTheSampleDialogue) {
   for (const std::string input :
