@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "console/arithmetic_fault.h"
 #include "console/command_runner.h"
 #include "console/fatal_stop.h"
 #include "console/text_fold.h"
@@ -30,11 +31,7 @@ void endProgram(RunEnvironment& environment) {
   environment.console.flush();
 }
 
-}  // namespace
-
-int runProgram(DiceProgram& program, RunEnvironment& environment) {
-  StopContext stop{environment.console, environment.keys, environment.channels,
-                   program.texts().moduleName, environment.bothStreamsAreTerminals};
+int runUntilStopped(DiceProgram& program, RunEnvironment& environment, StopContext& stop) {
   try {
     environment.channels.openForAppend(texts::kResultsFileName, texts::kResultsChannel);
     Printer printer(environment.console, environment.channels);
@@ -53,6 +50,16 @@ int runProgram(DiceProgram& program, RunEnvironment& environment) {
   } catch (const std::bad_alloc&) {
     return fatalStop(FatalError(ErrorCode::kOutOfMemory), stop);
   }
+}
+
+}  // namespace
+
+int runProgram(DiceProgram& program, RunEnvironment& environment) {
+  StopContext stop{environment.console, environment.keys, environment.channels,
+                   program.texts().moduleName, environment.bothStreamsAreTerminals};
+  return runCatchingArithmeticFaults(
+      [&] { return runUntilStopped(program, environment, stop); },
+      [&](const FatalError& error) { return fatalStop(error, stop); });
 }
 
 }  // namespace dados
