@@ -29,6 +29,8 @@ uint8_t ByteKeySource::nextKeyByte() { return nextByte(); }
 uint8_t ByteKeySource::nextByte() {
   uint8_t byte = 0;
   for (;;) {
+    // A signal that came while the program was busy ends the run before it waits.
+    throwIfTerminationRequested();
     const ssize_t n = ::read(fd_, &byte, 1);
     if (n == 1) break;
     if (n < 0 && errno == EINTR) {

@@ -308,6 +308,8 @@ void CursesRenderer::beep() {
 
 std::optional<Key> CursesKeySource::readKey(int timeoutMs) {
   for (;;) {
+    // A signal that came while the program was busy ends the run before it waits.
+    throwIfTerminationRequested();
     wtimeout(terminal_.keyWindow_, timeoutMs);
     wint_t value = 0;
     errno = 0;

@@ -17,10 +17,13 @@ std::string hex4(uint16_t value) {
   return text;
 }
 
-// Waits for one key without echo; an input that has ended or a signal ends the wait as well.
+// Drops waiting keys, waits for one key without echo, drops the rest of it; an input that has
+// ended or a signal ends the wait as well, the stop goes on.
 void waitForAnyKey(KeySource& keys) {
   try {
+    keys.discardWaiting();
     keys.nextKeyByte();
+    keys.discardWaiting();
   } catch (const FatalError&) {
   } catch (const TerminationRequest&) {
   }
@@ -32,9 +35,7 @@ void shutdown(uint16_t code, StopContext& context) {
     context.console.write(messageText(ErrorCode::kHitAnyKey));
     context.console.flush();
     std::this_thread::sleep_for(kPromptPause);
-    context.keys.discardWaiting();
     waitForAnyKey(context.keys);
-    context.keys.discardWaiting();
     context.console.write(kLineEnd);
   }
   context.console.flush();
@@ -72,7 +73,10 @@ int fatalStop(const FatalError& error, StopContext& context) {
 }
 
 int breakStop(StopContext& context) {
-  context.keys.discardWaiting();
+  try {
+    context.keys.discardWaiting();
+  } catch (const TerminationRequest&) {
+  }
   context.console.write(messageText(ErrorCode::kBreak));
   closeAllReportingFailures(context);
   shutdown(codeValue(ErrorCode::kBreak), context);

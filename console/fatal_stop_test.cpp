@@ -28,7 +28,12 @@ class ScriptedKeys : public KeySource {
     bytes_.pop_front();
     return byte;
   }
-  void discardWaiting() override { ++discards_; }
+  void discardWaiting() override {
+    ++discards_;
+    if (signalled_) throw TerminationRequest(15);
+  }
+  // A termination signal has come: every wait ends with TerminationRequest.
+  void signal() { signalled_ = true; }
 
   size_t left() const { return bytes_.size(); }
   int discards() const { return discards_; }
@@ -36,6 +41,7 @@ class ScriptedKeys : public KeySource {
  private:
   std::deque<uint8_t> bytes_;
   int discards_ = 0;
+  bool signalled_ = false;
 };
 
 class FatalStopTest : public ::testing::Test {
@@ -113,6 +119,14 @@ TEST_F(FatalStopTest, AtTheTerminalTheStopWaitsForOneKey) {
                                         "\r\n\r\nHit any key to return to system\r\n"));
   EXPECT_EQ(keys_.left(), 1u);
   EXPECT_EQ(keys_.discards(), 2);
+}
+
+TEST_F(FatalStopTest, ASignalDuringThePromptEndsTheWaitButNotTheStop) {
+  keys_.signal();
+  StopContext stop = context(true);
+  EXPECT_EQ(fatalStop(FatalError(ErrorCode::kOverflow), stop), 255);
+  EXPECT_EQ(breakStop(stop), 0);
+  EXPECT_THAT(out_.text(), ::testing::EndsWith("*Break*\r\nHit any key to return to system\r\n"));
 }
 
 TEST_F(FatalStopTest, BreakWritesWhereTheCursorStandsAndEndsWithZero) {

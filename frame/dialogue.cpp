@@ -58,6 +58,7 @@ void runDialogueLoop(DiceProgram& program, DialogueIo& io) {
     program.askDice(diceCount, io);
     printBlankLine(printer);
     printLine(printer, texts::kProcessing);
+    printer.console().flush();  // shown while the counting runs
     const SumTable table = program.countOutcomes();
     printBlankLine(printer);
     const int16_t constant = io.questions.askInteger(texts::kConstantQuestion);
