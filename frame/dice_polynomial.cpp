@@ -38,6 +38,15 @@ std::vector<Count> equalDicePower(int faces, int dice) {
   std::vector<Count> p(static_cast<size_t>(degree + 1));
   p[0] = 1;
   if (degree == 0) return p;
+  if (span == 1) {
+    // Coins: the binomial coefficients, p(k) = p(k-1)·(dice - k + 1) / k.
+    for (long k = 1; k <= dice / 2; ++k) {
+      mpz_mul_ui(p[k].get_mpz_t(), p[k - 1].get_mpz_t(), static_cast<unsigned long>(dice - k + 1));
+      mpz_divexact_ui(p[k].get_mpz_t(), p[k].get_mpz_t(), static_cast<unsigned long>(k));
+    }
+    for (long k = dice / 2 + 1; k <= dice; ++k) p[k] = p[dice - k];
+    return p;
+  }
   // For coefficient k: window = p(k-1) + ... + p(k-span), weighted = 1·p(k-1) + ... +
   // span·p(k-span); then k·p(k) = (dice + 1)·weighted - k·window.
   Count window = 1;
