@@ -60,7 +60,8 @@ struct RowPercentages {
 // REQUIRES: fillTailSums has run; lo() <= sum <= hi().
 RowPercentages rowPercentages(const SumTable& table, int sum);
 
-// Machine-word ways per raw sum lo .. hi, as the enumerations add them; every entry starts at 0.
+// The enumerations' 32-bit ways per raw sum lo .. hi; every entry starts at 0. They hold every
+// count of a roll of at most 2,147,483,647 outcomes, the limit within which the enumerations count.
 // A failing allocation stops the program with "Out of memory".
 class WaysTally {
  public:
@@ -68,14 +69,14 @@ class WaysTally {
 
   int lo() const { return lo_; }
   int hi() const { return lo_ + static_cast<int>(ways_.size()) - 1; }
-  int64_t& operator[](int sum) { return ways_[static_cast<size_t>(sum - lo_)]; }
-  int64_t operator[](int sum) const { return ways_[static_cast<size_t>(sum - lo_)]; }
+  int32_t& operator[](int sum) { return ways_[static_cast<size_t>(sum - lo_)]; }
+  int32_t operator[](int sum) const { return ways_[static_cast<size_t>(sum - lo_)]; }
   // The entries of sums lo .. hi in order.
-  int64_t* data() { return ways_.data(); }
+  int32_t* data() { return ways_.data(); }
 
  private:
   int lo_;
-  std::vector<int64_t> ways_;
+  std::vector<int32_t> ways_;
 };
 
 // Sets the ways of every row of `table` from `tally`. REQUIRES: the same lo and hi.

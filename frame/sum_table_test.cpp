@@ -70,11 +70,11 @@ TEST(SumTableTest, WaysComeFromATallyOrFromCoefficients) {
   EXPECT_EQ(tally.hi(), 4);
   EXPECT_EQ(tally[3], 0);
   tally[2] = 1;
-  tally[3] = 4'000'000'000;
+  tally[3] = 2'147'483'647;
   tally[4] = 7;
   setWays(table, tally);
   EXPECT_EQ(table[2].ways, 1);
-  EXPECT_EQ(table[3].ways, 4'000'000'000L);
+  EXPECT_EQ(table[3].ways, 2'147'483'647);
   EXPECT_EQ(table[4].ways, 7);
   std::vector<Count> coefficients{Count(5), Count("123456789012345678901234567890"), Count(0)};
   setWays(table, coefficients);

@@ -106,8 +106,8 @@ void enumerateMultisets(Table<int16_t>& faces, const Table<int32_t>& factorials,
     if (value == faceCount) continue;
     // faces(1) = v + 1 .. T: the first entry stands alone at its face, so every one of these
     // multisets has the product of factorials of faces(2 .. N).
-    const int64_t weight = weightOf(diceFactorial, runFactorialProduct(faces, 2, factorials));
-    int64_t* row = &ways[sum + 1];
+    const int32_t weight = weightOf(diceFactorial, runFactorialProduct(faces, 2, factorials));
+    int32_t* row = &ways[sum + 1];
     const int steps = faceCount - value;
     for (int k = 0; k < steps; ++k) row[k] += weight;
     faces[1] = faceCount;
