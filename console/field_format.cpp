@@ -16,6 +16,10 @@ constexpr double kNegligibleMagnitude = 1e-5;
 // From this magnitude on every double is an integer.
 constexpr double kFirstIntegralMagnitude = 9007199254740992.0;  // 2^53
 constexpr int kMantissaBits = 53;
+// Below this magnitude, values that are not close to a half are rounded without their digits;
+// the reduction to 16 significant digits changes a value by less than this fraction of it.
+constexpr double kPlainRoundingLimit = 1e15;
+constexpr double kReductionBound = 1e-15;
 // Digits read from the exact value: the kept ones and the one that decides their rounding.
 constexpr int kReadDigits = kDoubleSignificantDigits + 1;
 
@@ -146,6 +150,15 @@ std::string wholeOfIntegral(uint64_t mantissa, int exponent) {
 std::string wholeDigits(double value) {
   const double magnitude = std::fabs(value);
   if (magnitude < kNegligibleMagnitude) return "0";
+  if (magnitude < kPlainRoundingLimit) {
+    // The 16-digit reduction moves a value by less than magnitude * kReductionBound; further than
+    // that from a half, the whole number is plain rounding (both differences below are exact).
+    const double whole = std::floor(magnitude);
+    const double fraction = magnitude - whole;
+    if (std::fabs(fraction - 0.5) > magnitude * kReductionBound) {
+      return std::to_string(static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0));
+    }
+  }
   int binaryExponent = 0;
   const double fraction = std::frexp(magnitude, &binaryExponent);  // in [0.5, 1)
   const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, kMantissaBits));

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "frame/die_spec.h"
+#include "frame/die.h"
 
 namespace dados {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "frame/dice_program.h"
-#include "frame/die_spec.h"
+#include "frame/die.h"
 #include "frame/table.h"
 
 namespace dados {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "frame/count.h"
-#include "frame/die_spec.h"
+#include "frame/die.h"
 #include "frame/sum_table.h"
 #include "frame/table.h"
 

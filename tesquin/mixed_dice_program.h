@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "frame/dice_program.h"
-#include "frame/die_spec.h"
+#include "frame/die.h"
 #include "frame/table.h"
 #include "tesquin/die_list.h"
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "frame/die_spec.h"
+#include "frame/die.h"
 #include "frame/sum_table.h"
 #include "frame/table.h"
 
