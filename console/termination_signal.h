@@ -1,4 +1,5 @@
-// Signals that ask the program to end from outside: SIGTERM, SIGHUP and SIGINT.
+// Signals that ask the program to end from outside: SIGTERM, SIGHUP, SIGINT, and SIGPIPE when
+// standard output's reader has gone.
 //
 // The handler only records the signal number (the one global of the program, a volatile
 // sig_atomic_t); it is installed without SA_RESTART, so a blocking read or wait returns EINTR and

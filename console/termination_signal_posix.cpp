@@ -12,7 +12,9 @@ volatile sig_atomic_t pendingSignal = 0;
 
 void recordSignal(int signal) { pendingSignal = signal; }
 
-constexpr std::array kTerminationSignals = {SIGTERM, SIGHUP, SIGINT};
+// SIGPIPE: standard output's reader has gone; the failed write is left, the run ends at its next
+// wait with the results file closed, rather than killed with its buffer unwritten.
+constexpr std::array kTerminationSignals = {SIGTERM, SIGHUP, SIGINT, SIGPIPE};
 
 }  // namespace
 
