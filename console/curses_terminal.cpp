@@ -218,6 +218,7 @@ void CursesTerminal::sendCursorStyle(int style) {
   if (!isCapability(setStyle)) return;
   std::fflush(output_);
   sendToTerminal(fileno(output_), tiparm(setStyle, style));
+  cursorStyleSet_ = style != kDefaultCursorStyle;
 }
 
 void CursesTerminal::showCursor(CursorShape shape) {
@@ -241,7 +242,8 @@ void CursesTerminal::showCursor(CursorShape shape) {
 void CursesTerminal::release() {
   if (!active()) return;
   if (sides_.screen) {
-    if (shownShape_ != CursorShape::kHidden) sendCursorStyle(kDefaultCursorStyle);
+    // A hidden cursor keeps the style of the last answer; the next owner gets the default.
+    if (cursorStyleSet_) sendCursorStyle(kDefaultCursorStyle);
     shownShape_.reset();
     endwin();
   } else {

@@ -89,6 +89,7 @@ class CursesTerminal {
   termios savedModes_{};  // keyboard without screen: the terminal's own modes
   bool released_ = false;
   std::optional<CursorShape> shownShape_;  // nullopt: unknown, sent again at the next draw
+  bool cursorStyleSet_ = false;            // a style other than the terminal's default was sent
   ExtendedKeyCodes extendedKeys_;
 };
 
