@@ -1,7 +1,9 @@
 #include "frame/terminal_run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 
@@ -79,7 +81,18 @@ int reportWithoutTerminal(const FatalError& error, DiceProgram& program) {
 
 }  // namespace
 
+void openMissingStandardStreams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", O_RDWR);
+    if (opened < 0 || opened == fd) continue;
+    ::dup2(opened, fd);
+    ::close(opened);
+  }
+}
+
 int runOnStandardStreams(DiceProgram& program) {
+  openMissingStandardStreams();
   installTerminationHandlers();
   std::optional<StandardStreams> streams;
   try {

@@ -12,4 +12,8 @@ namespace dados {
 // The whole program: returns its exit status for main.
 int runOnStandardStreams(DiceProgram& program);
 
+// Opens /dev/null on each of standard input, output and error that is closed, so that no file the
+// run opens later (the results file) takes one of their descriptors and receives console bytes.
+void openMissingStandardStreams();
+
 }  // namespace dados
