@@ -1,5 +1,6 @@
 #include "console/byte_key_source.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +36,12 @@ uint8_t ByteKeySource::nextByte() {
     if (n == 1) break;
     if (n < 0 && errno == EINTR) {
       throwIfTerminationRequested();
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // An input inherited in non-blocking mode: wait until a byte (or its end) is there.
+      pollfd ready{fd_, POLLIN, 0};
+      ::poll(&ready, 1, -1);
       continue;
     }
     // The end of the input, or an input that cannot be read any more: either way no key comes.

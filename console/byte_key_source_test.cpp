@@ -1,5 +1,6 @@
 #include "console/byte_key_source.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -143,6 +144,18 @@ TEST(ByteKeySourceTest, ReadsNoByteAheadOfTheKeyItReturns) {
   char left[8] = {};
   EXPECT_EQ(::read(input.reader(), left, sizeof left), 5);
   EXPECT_EQ(std::string(left, 5), "\nrest");
+}
+
+TEST(ByteKeySourceTest, ANonBlockingInputIsWaitedForNotTakenAsItsEnd) {
+  InputPipe input("", true);
+  ::fcntl(input.reader(), F_SETFL, ::fcntl(input.reader(), F_GETFL) | O_NONBLOCK);
+  std::thread writer([&input] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    input.write("7");
+  });
+  ByteKeySource source(input.reader());
+  EXPECT_EQ(source.nextAnswerKey(), typedKey('7'));
+  writer.join();
 }
 
 void sendLater(pthread_t target, int signal, std::chrono::milliseconds delay) {
