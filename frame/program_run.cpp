@@ -1,5 +1,6 @@
 #include "frame/program_run.h"
 
+#include <exception>
 #include <new>
 
 #include "console/arithmetic_fault.h"
@@ -49,6 +50,9 @@ int runUntilStopped(DiceProgram& program, RunEnvironment& environment, StopConte
     return terminationStop(request.signal(), stop);
   } catch (const std::bad_alloc&) {
     return fatalStop(FatalError(ErrorCode::kOutOfMemory), stop);
+  } catch (const std::exception&) {
+    // No step throws anything else; should one, the run still ends with its file and terminal.
+    return fatalStop(FatalError(ErrorCode::kUnprintableError), stop);
   }
 }
 
