@@ -18,52 +18,12 @@
 # Usage: terminal_stops_test.sh PATH_TO_VOLMERA
 set -euo pipefail
 
-binary=$(realpath "${1:?usage: terminal_stops_test.sh PATH_TO_VOLMERA}")
-[[ -x $binary ]] || { echo "not an executable: $binary" >&2; exit 1; }
-command -v tmux >/dev/null || { echo "tmux is needed" >&2; exit 1; }
-
-work=$(mktemp -d)
-export TERM=xterm-256color  # for the tmux client; CI may have no terminal type at all
-
-tmux_() { tmux -S "$work/tmux.sock" -f "$work/tmux.conf" "$@"; }  # a server of our own
-cleanup() {
-  tmux_ kill-server 2>/dev/null || true
-  chmod -R u+w "$work" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
-
-printf 'set -g status off\n' >"$work/tmux.conf"
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh" "$@"
 
 old_block=$'bloque anterior\r\n'
 address='at address [0-9A-F]{4}:[0-9A-F]{4}'
 report_pattern="^Subscript out of range in module volmera  $address\$"
 hit_any_key="Hit any key to return to system"
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [[ -n ${screen-} ]]; then
-    echo "--- screen ---" >&2
-    printf '%s\n' "$screen" >&2
-  fi
-  exit 1
-}
-
-# The pane as text, trailing blanks of each row removed.
-capture() { tmux_ capture-pane -p -t dados | sed 's/ *$//'; }
-
-# Waits until the pane shows a row holding the text; the pane is left in $screen.
-wait_for() {
-  local text=$1
-  for _ in $(seq 100); do
-    screen=$(capture 2>/dev/null || true)
-    if grep -qF -- "$text" <<<"$screen"; then return 0; fi
-    sleep 0.1
-  done
-  fail "the screen never showed: $text"
-}
 
 # The rows of $screen down to the last one that is not empty.
 shown_rows() { sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' <<<"$screen"; }
