@@ -14,19 +14,6 @@ set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.sh" "$@"
 
-# Waits for the run of directory $1 to end; the exit status is left in $status.
-wait_for_end() {
-  for _ in $(seq 100); do
-    if [[ -s $1/status ]]; then
-      status=$(cat "$1/status")
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "the program did not end"
-}
-
-keys() { tmux_ send-keys -t dados "$@"; }
 
 # Starts the program in a fresh directory $1, in a new pane of 80x25.
 start() {
