@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 
 #include "frame/die.h"
 
@@ -71,6 +72,20 @@ TEST(TableTest, RecreatingGivesAFreshZeroedTable) {
   table = createTable<int32_t>(0, 6, 4);
   EXPECT_EQ(table.upper(), 6);
   for (int i = 0; i <= 6; ++i) EXPECT_EQ(table[i], 0);
+}
+
+// An entry whose storage cannot be had: its creation fails as an allocation would.
+struct Unallocatable {
+  Unallocatable() { throw std::bad_alloc(); }
+};
+
+TEST(TableTest, MemoryThatCannotBeHadStopsWithOutOfMemory) {
+  try {
+    createTable<Unallocatable>(1, 10, 1);
+    FAIL() << "no stop";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::kOutOfMemory);
+  }
 }
 
 }  // namespace
