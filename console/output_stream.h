@@ -18,7 +18,7 @@ class OutputStream {
   virtual void flush() = 0;
 };
 
-class FdOutputStream : public OutputStream {
+class FdOutputStream final : public OutputStream {
  public:
   explicit FdOutputStream(int fd) : fd_(fd) {}
   ~FdOutputStream() override { flush(); }
