@@ -37,6 +37,8 @@ TEST(RunCatchingArithmeticFaults, AnIntegerDivisionByZeroEndsTheRunThroughTheSto
 }
 
 TEST(RunCatchingArithmeticFaults, ARunWithoutFaultsReturnsItsOwnStatus) {
+  struct sigaction before {};
+  sigaction(SIGFPE, nullptr, &before);
   bool stopped = false;
   EXPECT_EQ(runCatchingArithmeticFaults([] { return divide(8, 2); },
                                         [&](const FatalError&) {
@@ -45,10 +47,10 @@ TEST(RunCatchingArithmeticFaults, ARunWithoutFaultsReturnsItsOwnStatus) {
                                         }),
             4);
   EXPECT_FALSE(stopped);
-  // The handler is gone again: the default action is back.
-  struct sigaction current {};
-  sigaction(SIGFPE, nullptr, &current);
-  EXPECT_EQ(current.sa_handler, SIG_DFL);
+  // The handler is gone again: the one in place before is back.
+  struct sigaction after {};
+  sigaction(SIGFPE, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 }  // namespace
