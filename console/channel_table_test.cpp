@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/fake_file_system.h"
+#include "console/scratch_directory.h"
 
 namespace dados {
 namespace {
@@ -24,16 +25,7 @@ namespace stdfs = std::filesystem;
 // A fresh directory that the fake file system reports as the current one.
 class ChannelTableTest : public testing::Test {
  protected:
-  ChannelTableTest() {
-    std::string pattern = (stdfs::temp_directory_path() / "dados-channel-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    fs_.setCurrentDirectory(dir_);
-  }
-  ~ChannelTableTest() override {
-    std::error_code ignored;
-    stdfs::permissions(dir_, stdfs::perms::owner_all, ignored);
-    stdfs::remove_all(dir_, ignored);
-  }
+  ChannelTableTest() { fs_.setCurrentDirectory(dir_); }
 
   std::string pathOf(const std::string& name) const { return dir_ + "/" + name; }
 
@@ -71,7 +63,8 @@ class ChannelTableTest : public testing::Test {
     table_.closeChannel(1);
   }
 
-  std::string dir_;
+  ScratchDirectory scratch_{"dados-channel"};
+  std::string dir_ = scratch_.path();
   PosixFileSystem posix_;
   FakeFileSystem fs_{posix_};
   ChannelTable table_{fs_};

@@ -14,6 +14,7 @@
 
 #include "console/fake_process_launcher.h"
 #include "console/fatal_error.h"
+#include "console/scratch_directory.h"
 
 namespace dados {
 namespace {
@@ -168,12 +169,7 @@ TEST_F(RunCommandTest, AnInterpreterThatCannotStartStopsAfterTheTerminalIsTakenB
 // The real launcher with a recording interpreter in a temporary directory.
 class RunCommandPosixTest : public testing::Test {
  protected:
-  RunCommandPosixTest() {
-    std::string pattern = (stdfs::temp_directory_path() / "dados-run-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    stdfs::create_directory(dir_ + "/libexec");
-  }
-  ~RunCommandPosixTest() override { stdfs::remove_all(dir_); }
+  RunCommandPosixTest() { stdfs::create_directory(dir_ + "/libexec"); }
 
   void writeScript(const std::string& path, const std::string& body, mode_t mode = 0755) {
     std::ofstream(path) << "#!/bin/sh\n" << body;
@@ -191,7 +187,8 @@ class RunCommandPosixTest : public testing::Test {
     return PosixProcessLauncher(std::move(environment), dir_ + "/libexec");
   }
 
-  std::string dir_;
+  ScratchDirectory scratch_{"dados-run"};
+  std::string dir_ = scratch_.path();
   std::vector<std::string> log_;
   HandOffConsole console_{log_};
 };

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "console/scratch_directory.h"
+
 namespace dados {
 namespace {
 
@@ -19,12 +21,9 @@ namespace stdfs = std::filesystem;
 class EditLauncherTest : public testing::Test {
  protected:
   EditLauncherTest() {
-    std::string pattern = (stdfs::temp_directory_path() / "dados-edit-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
     stdfs::create_directory(dir_ + "/bin");
     std::ofstream(dir_ + "/dados.txt") << "informe\n";
   }
-  ~EditLauncherTest() override { stdfs::remove_all(dir_); }
 
   // A program in the test's own bin directory that notes its name and arguments.
   void addProgram(const std::string& name) {
@@ -59,7 +58,8 @@ class EditLauncherTest : public testing::Test {
     return text.str();
   }
 
-  std::string dir_;
+  ScratchDirectory scratch_{"dados-edit"};
+  std::string dir_ = scratch_.path();
 };
 
 TEST_F(EditLauncherTest, IsBuiltExecutableBesideThePrograms) {

@@ -9,6 +9,7 @@
 
 #include "console/fake_file_system.h"
 #include "console/print_statement.h"
+#include "console/scratch_directory.h"
 #include "console/stream_console.h"
 
 namespace dados {
@@ -46,18 +47,14 @@ class ScriptedKeys : public KeySource {
 
 class FatalStopTest : public ::testing::Test {
  protected:
-  FatalStopTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "stop-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    fs_.setCurrentDirectory(dir_.string());
-  }
-  ~FatalStopTest() override { std::filesystem::remove_all(dir_); }
+  FatalStopTest() { fs_.setCurrentDirectory(dir_.string()); }
 
   StopContext context(bool terminals) {
     return StopContext{console_, keys_, channels_, "volmera ", terminals};
   }
 
-  std::filesystem::path dir_;
+  ScratchDirectory scratch_{"stop"};
+  std::filesystem::path dir_ = scratch_.path();
   StringOutputStream out_;
   StreamConsole console_{out_};
   ScriptedKeys keys_{{'x', 'y'}};

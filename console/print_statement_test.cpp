@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/scratch_directory.h"
 #include "console/stream_console.h"
 
 namespace dados {
@@ -15,17 +16,7 @@ namespace {
 // A printer over a stream console and a real results file in a temporary directory.
 class PrintTest : public ::testing::Test {
  protected:
-  PrintTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "print-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    channels_.openForAppend("out.txt", 1);
-  }
-  ~PrintTest() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
+  PrintTest() { channels_.openForAppend("out.txt", 1); }
 
   std::string fileBytes() {
     channels_.closeChannel(1);
@@ -38,8 +29,9 @@ class PrintTest : public ::testing::Test {
   // Moves the console to a column with a text of that many characters.
   void consoleAt(int column) { console_.write(std::string(static_cast<size_t>(column), 'x')); }
 
-  std::filesystem::path dir_;
-  std::filesystem::path previous_;
+  ScratchDirectory scratch_{"print"};
+  CurrentDirectoryScope inScratch_{scratch_.path()};
+  std::filesystem::path dir_ = scratch_.path();
   StringOutputStream out_;
   StreamConsole console_{out_};
   PosixFileSystem fs_;

@@ -11,6 +11,7 @@
 #include "console/answer_display.h"
 #include "console/fake_key_source.h"
 #include "console/fake_process_launcher.h"
+#include "console/scratch_directory.h"
 #include "console/stream_console.h"
 
 namespace dados {
@@ -51,17 +52,6 @@ class OneRowProgram : public DiceProgram {
 // A run in a temporary directory, with a stream console, scripted keys and a recording launcher.
 class ProgramRunTest : public ::testing::Test {
  protected:
-  ProgramRunTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "run-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  ~ProgramRunTest() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
-
   int run() {
     RunEnvironment environment{console_, keys_, questions_, channels_, launcher_, false};
     return runProgram(program_, environment);
@@ -74,8 +64,9 @@ class ProgramRunTest : public ::testing::Test {
     return bytes.str();
   }
 
-  std::filesystem::path dir_;
-  std::filesystem::path previous_;
+  ScratchDirectory scratch_{"run"};
+  CurrentDirectoryScope inScratch_{scratch_.path()};
+  std::filesystem::path dir_ = scratch_.path();
   StringOutputStream out_;
   StreamConsole console_{out_};
   StreamAnswerDisplay display_{console_};
