@@ -46,20 +46,10 @@ std::vector<std::string> buildEnvironment(
 }  // namespace
 
 ProgramSandbox::ProgramSandbox() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dados-e2e-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  dir_ = pattern;
   const std::string shell = writeScript(
       "fake-shell",
       "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$(dirname \"$0\")/shell.log\"; done");
   env_["COMSPEC"] = shell;
-}
-
-ProgramSandbox::~ProgramSandbox() {
-  std::error_code ignored;
-  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(dir_, ignored);
 }
 
 namespace {

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "console/scratch_directory.h"
+
 namespace dados::e2e {
 
 struct RunResult {
@@ -47,7 +49,6 @@ class RunningProgram {
 class ProgramSandbox {
  public:
   ProgramSandbox();
-  ~ProgramSandbox();
   ProgramSandbox(const ProgramSandbox&) = delete;
   ProgramSandbox& operator=(const ProgramSandbox&) = delete;
 
@@ -68,7 +69,8 @@ class ProgramSandbox {
   std::string writeScript(const std::string& name, const std::string& body) const;
 
  private:
-  std::string dir_;
+  ScratchDirectory scratch_{"dados-e2e"};
+  std::string dir_ = scratch_.path();
   std::map<std::string, std::optional<std::string>> env_;
 };
 
