@@ -49,6 +49,15 @@ class FatalStopTest : public ::testing::Test {
  protected:
   FatalStopTest() { fs_.setCurrentDirectory(dir_.string()); }
 
+  // Opens dados.txt as channel 1 and prints one item to it, the statement left as the separator
+  // leaves it.
+  void printToResultsFile(std::string_view text, Separator separator) {
+    channels_.openForAppend("dados.txt", 1);
+    Printer printer(console_, channels_);
+    printer.selectChannel(1);
+    printer.printText(text, separator);
+  }
+
   StopContext context(bool terminals) {
     return StopContext{console_, keys_, channels_, "volmera ", terminals};
   }
@@ -83,10 +92,7 @@ TEST(FatalErrorLocation, IsStableForOneCallSiteAndDiffersBetweenSites) {
 }
 
 TEST_F(FatalStopTest, ReportFlushesTheFileAndNoPromptWhenRedirected) {
-  channels_.openForAppend("dados.txt", 1);
-  Printer printer(console_, channels_);
-  printer.selectChannel(1);
-  printer.printText("half a statement", Separator::kJoin);
+  printToResultsFile("half a statement", Separator::kJoin);
   StopContext stop = context(false);
   EXPECT_EQ(fatalStop(FatalError(ErrorCode::kSubscriptOutOfRange), stop), 255);
   EXPECT_THAT(out_.text(), MatchesRegex("\r\nSubscript out of range in module volmera  at address "
@@ -97,10 +103,7 @@ TEST_F(FatalStopTest, ReportFlushesTheFileAndNoPromptWhenRedirected) {
 }
 
 TEST_F(FatalStopTest, AFailingCloseGetsItsOwnReport) {
-  channels_.openForAppend("dados.txt", 1);
-  Printer printer(console_, channels_);
-  printer.selectChannel(1);
-  printer.printText("x", Separator::kEnd);
+  printToResultsFile("x", Separator::kEnd);
   fs_.failCall(FileOperation::kWrite, 1, ENOSPC);
   StopContext stop = context(false);
   EXPECT_EQ(fatalStop(FatalError(ErrorCode::kOverflow), stop), 255);
@@ -137,10 +140,7 @@ TEST_F(FatalStopTest, BreakWritesWhereTheCursorStandsAndEndsWithZero) {
 }
 
 TEST_F(FatalStopTest, ASignalClosesTheFileWithItsBufferAndGives128PlusTheSignal) {
-  channels_.openForAppend("dados.txt", 1);
-  Printer printer(console_, channels_);
-  printer.selectChannel(1);
-  printer.printText("block", Separator::kEnd);
+  printToResultsFile("block", Separator::kEnd);
   StopContext stop = context(true);
   EXPECT_EQ(terminationStop(15, stop), 143);
   EXPECT_EQ(std::filesystem::file_size(dir_ / "dados.txt"), 7u);
