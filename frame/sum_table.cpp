@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "frame/percentage.h"
+#include "counting/percentage.h"
 
 namespace dados {
 
@@ -21,6 +21,8 @@ void fillTailSums(SumTable& table) {
 
 RowPercentages rowPercentages(const SumTable& table, int sum) {
   const Count& total = table.total();
+  // Only counts that wrapped could give no outcomes at all.
+  if (sgn(total) == 0) throw FatalError(ErrorCode::kDivisionByZero);
   return RowPercentages{percentage(table[sum].ways, total),
                         percentage(table[sum].waysAtLeast, total)};
 }

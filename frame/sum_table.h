@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/count.h"
+#include "counting/count.h"
 #include "frame/table.h"
 
 namespace dados {

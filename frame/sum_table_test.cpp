@@ -25,6 +25,17 @@ TEST(SumTableTest, HoldsAtMost8192Rows) {
   EXPECT_EQ(creationError(32767, 32768), ErrorCode::kSubscriptOutOfRange);
 }
 
+TEST(SumTableTest, NoOutcomesAtAllStopWithDivisionByZero) {
+  SumTable table = createSumTable(1, 2);
+  fillTailSums(table);
+  try {
+    rowPercentages(table, 1);
+    FAIL() << "no stop";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::kDivisionByZero);
+  }
+}
+
 TEST(SumTableTest, TailSumsRunFromTheTopAndTheTotalIsTheFirstRow) {
   SumTable table = createSumTable(-1, 2);
   EXPECT_EQ(table.lo(), -1);

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "frame/dice_polynomial.h"
+#include "counting/dice_polynomial.h"
 #include "tesquin/odometer.h"
 
 namespace dados {

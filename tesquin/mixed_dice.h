@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/count.h"
+#include "counting/count.h"
 #include "frame/die.h"
 #include "frame/sum_table.h"
 #include "frame/table.h"

@@ -3,7 +3,7 @@
 #include <limits>
 #include <new>
 
-#include "frame/dice_polynomial.h"
+#include "counting/dice_polynomial.h"
 #include "volmera/multiset_enumeration.h"
 
 namespace dados {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/fatal_error.h"
-#include "frame/dice_polynomial.h"
+#include "counting/dice_polynomial.h"
 #include "volmera/multiset_enumeration.h"
 
 namespace dados {

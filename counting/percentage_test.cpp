@@ -1,12 +1,10 @@
-#include "frame/percentage.h"
+#include "counting/percentage.h"
 
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <cmath>
 #include <random>
-
-#include "console/fatal_error.h"
 
 namespace dados {
 namespace {
@@ -98,15 +96,6 @@ TEST(PercentageTest, HugeCountsRaiseNoFloatingPointException) {
   EXPECT_NEAR(exact, 100.0 * std::sqrt(2.0 / (M_PI * 8191)), 1e-3);
   EXPECT_EQ(atLeast, 100.0);
   EXPECT_EQ(none, 0.0);
-}
-
-TEST(PercentageTest, ZeroTotalStopsWithDivisionByZero) {
-  try {
-    percentage(0, 0);
-    FAIL() << "no stop";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.code(), ErrorCode::kDivisionByZero);
-  }
 }
 
 TEST(PercentageTest, RandomRatiosAreTheNearestDouble) {

@@ -5,13 +5,12 @@
 // A group of equal dice is one power of that polynomial, whose coefficients obey P·g' = n·P'·g
 // (a few big-integer operations per coefficient with running sums, and symmetric); one more die
 // is one pass of running sums over the coefficients; two large groups are multiplied at once by
-// packing each polynomial into one big integer. Allocation failures stop the program with "Out of
-// memory".
+// packing each polynomial into one big integer. A failing allocation throws std::bad_alloc.
 #pragma once
 
 #include <vector>
 
-#include "frame/count.h"
+#include "counting/count.h"
 
 namespace dados {
 

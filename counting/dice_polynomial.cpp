@@ -1,11 +1,7 @@
-#include "frame/dice_polynomial.h"
+#include "counting/dice_polynomial.h"
 
 #include <algorithm>
 #include <cstring>
-#include <new>
-
-#include "console/error_code.h"
-#include "console/fatal_error.h"
 
 namespace dados {
 namespace {
@@ -116,31 +112,27 @@ std::vector<Count> multiplyPolynomials(const std::vector<Count>& a, const std::v
 }
 
 std::vector<Count> countDiceGroups(std::vector<DiceGroup> groups) {
-  try {
-    std::erase_if(groups, [](const DiceGroup& g) { return g.faces == 1 || g.dice == 0; });
-    // Smaller dice first keeps the die-by-die passes short.
-    std::sort(groups.begin(), groups.end(),
-              [](const DiceGroup& x, const DiceGroup& y) { return x.faces < y.faces; });
-    std::vector<Count> poly{Count(1)};
-    const auto largest =
-        std::max_element(groups.begin(), groups.end(),
-                         [](const DiceGroup& x, const DiceGroup& y) { return x.dice < y.dice; });
-    if (largest != groups.end() && largest->dice >= 2) {
-      poly = equalDicePower(largest->faces, largest->dice);
-      groups.erase(largest);
-    }
-    std::vector<Count> scratch;
-    for (const DiceGroup& group : groups) {
-      if (group.dice <= kDieByDieGroupLimit) {
-        for (int i = 0; i < group.dice; ++i) convolveDie(poly, group.faces, scratch);
-      } else {
-        poly = multiplyPolynomials(poly, equalDicePower(group.faces, group.dice));
-      }
-    }
-    return poly;
-  } catch (const std::bad_alloc&) {
-    throw FatalError(ErrorCode::kOutOfMemory);
+  std::erase_if(groups, [](const DiceGroup& g) { return g.faces == 1 || g.dice == 0; });
+  // Smaller dice first keeps the die-by-die passes short.
+  std::sort(groups.begin(), groups.end(),
+            [](const DiceGroup& x, const DiceGroup& y) { return x.faces < y.faces; });
+  std::vector<Count> poly{Count(1)};
+  const auto largest =
+      std::max_element(groups.begin(), groups.end(),
+                       [](const DiceGroup& x, const DiceGroup& y) { return x.dice < y.dice; });
+  if (largest != groups.end() && largest->dice >= 2) {
+    poly = equalDicePower(largest->faces, largest->dice);
+    groups.erase(largest);
   }
+  std::vector<Count> scratch;
+  for (const DiceGroup& group : groups) {
+    if (group.dice <= kDieByDieGroupLimit) {
+      for (int i = 0; i < group.dice; ++i) convolveDie(poly, group.faces, scratch);
+    } else {
+      poly = multiplyPolynomials(poly, equalDicePower(group.faces, group.dice));
+    }
+  }
+  return poly;
 }
 
 }  // namespace dados

@@ -1,4 +1,4 @@
-#include "frame/dice_polynomial.h"
+#include "counting/dice_polynomial.h"
 
 #include <gtest/gtest.h>
 

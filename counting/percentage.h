@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "frame/count.h"
+#include "counting/count.h"
 
 namespace dados {
 
@@ -21,8 +21,8 @@ inline constexpr double kPercent = 100.0;
 // REQUIRES: a >= 0, b > 0, a <= b.
 double nearestRatio(const Count& a, const Count& b);
 
-// ways / total × 100; total 0 stops the program with "Division by zero".
-// REQUIRES: 0 <= ways <= total.
+// ways / total × 100.
+// REQUIRES: 0 <= ways <= total, total > 0.
 double percentage(const Count& ways, const Count& total);
 
 }  // namespace dados

@@ -1,4 +1,4 @@
-#include "frame/terminal_run.h"
+#include "console/standard_streams.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

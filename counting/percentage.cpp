@@ -1,10 +1,7 @@
-#include "frame/percentage.h"
+#include "counting/percentage.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "console/error_code.h"
-#include "console/fatal_error.h"
 
 namespace dados {
 namespace {
@@ -94,7 +91,6 @@ double nearestRatio(const Count& a, const Count& b) {
 }
 
 double percentage(const Count& ways, const Count& total) {
-  if (sgn(total) == 0) throw FatalError(ErrorCode::kDivisionByZero);
   if (exactInDouble(ways) && exactInDouble(total)) {
     return ways.get_d() / total.get_d() * kPercent;
   }

@@ -1,0 +1,65 @@
+// The real implementations of a run on this process's own standard streams.
+//
+// Standard output decides the console (the screen model on the terminal, or a byte stream);
+// standard input decides the keys (raw terminal keys, or redirected bytes); each is decided once,
+// when StandardStreams is made. The file system and the process launcher are this process's own.
+// The terminal is restored when StandardStreams is destroyed, whatever ended the run.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "console/answer_display.h"
+#include "console/console.h"
+#include "console/curses_terminal.h"
+#include "console/fatal_error.h"
+#include "console/file_system.h"
+#include "console/key_source.h"
+#include "console/output_stream.h"
+#include "console/process_launcher.h"
+#include "console/screen_console.h"
+#include "console/screen_model.h"
+#include "console/stream_console.h"
+
+namespace dados {
+
+class StandardStreams {
+ public:
+  // Takes the terminal for the standard streams that are terminals. Throws FatalError when a
+  // terminal cannot be taken. REQUIRES: the termination signal handlers are installed.
+  StandardStreams();
+  ~StandardStreams();
+  StandardStreams(const StandardStreams&) = delete;
+  StandardStreams& operator=(const StandardStreams&) = delete;
+
+  Console& console();
+  AnswerDisplay& display() { return *display_; }
+  KeySource& keys() { return *keys_; }
+  FileSystem& fileSystem() { return fileSystem_; }
+  ProcessLauncher& launcher() { return launcher_; }
+  bool bothAreTerminals() const { return sides_.screen && sides_.keyboard; }
+
+ private:
+  TerminalSides sides_;
+  FdOutputStream out_;
+  std::optional<CursesTerminal> terminal_;
+  ScreenModel model_;
+  std::optional<CursesRenderer> renderer_;
+  std::optional<ScreenConsole> screenConsole_;
+  std::unique_ptr<StreamConsole> streamConsole_;
+  std::unique_ptr<AnswerDisplay> display_;
+  std::unique_ptr<KeySource> keys_;
+  PosixFileSystem fileSystem_;
+  PosixProcessLauncher launcher_;
+};
+
+// Writes a fatal report to standard output as bytes, for a stop before any console exists, and
+// returns the fatal exit status.
+int reportOnStandardOutput(const FatalError& error, std::string_view moduleName);
+
+// Opens /dev/null on each of standard input, output and error that is closed, so that no file the
+// run opens later (the results file) takes one of their descriptors and receives console bytes.
+void openMissingStandardStreams();
+
+}  // namespace dados
