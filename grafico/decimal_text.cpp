@@ -6,7 +6,7 @@ namespace dados::grafico {
 namespace {
 
 // Exponents outside [kLowestFixedExponent, digits) are written in exponent form.
-constexpr long kLowestFixedExponent = -5;
+constexpr long kLowestFixedExponent = -4;
 constexpr int kBase = 10;
 
 mpq_class powerOfTen(long exponent) {

@@ -2,7 +2,7 @@
 // double, so a probability of 6^-1000 still shows its first digits.
 //
 // Rounding goes to the nearest, a tie to the even digit. significantText keeps `digits`
-// significant digits without trailing zeros, in fixed notation when the exponent is from -5 to
+// significant digits without trailing zeros, in fixed notation when the exponent is from -4 to
 // digits - 1 and in the form "7.05114e-779" otherwise (as printf's %g does). fixedText keeps
 // exactly `decimals` digits after the point.
 #pragma once

@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, kEighths - 1> kPartialBlocks = {"▏", "�
 constexpr std::string_view kAsciiBlock = "#";
 
 // The non-ASCII characters of the program's texts and their ASCII forms.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kAsciiForms = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kAsciiForms = {{
     {"á", "a"},
     {"é", "e"},
     {"í", "i"},
@@ -28,6 +28,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kAsciiFo
     {"≤", "<="},
     {"≥", ">="},
     {"…", "~"},
+    {"·", "-"},
 }};
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
