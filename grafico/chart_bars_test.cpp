@@ -32,12 +32,12 @@ void expectBars(const std::vector<Bar>& bars, const std::vector<Expected>& expec
 
 TEST(ChartBarsTest, OneBarPerTotalWhenTheyFit) {
   const Distribution d = handMade(-1, {1, 2, 1});
-  expectBars(chartBars(d, 3, false), {{BarKind::kTotal, -1, -1, 1},
-                                      {BarKind::kTotal, 0, 0, 2},
-                                      {BarKind::kTotal, 1, 1, 1}});
-  expectBars(chartBars(d, 3, true), {{BarKind::kTotal, -1, -1, 4},
-                                     {BarKind::kTotal, 0, 0, 3},
-                                     {BarKind::kTotal, 1, 1, 1}});
+  expectBars(
+      chartBars(d, 3, false),
+      {{BarKind::kTotal, -1, -1, 1}, {BarKind::kTotal, 0, 0, 2}, {BarKind::kTotal, 1, 1, 1}});
+  expectBars(
+      chartBars(d, 3, true),
+      {{BarKind::kTotal, -1, -1, 4}, {BarKind::kTotal, 0, 0, 3}, {BarKind::kTotal, 1, 1, 1}});
 }
 
 TEST(ChartBarsTest, GroupsOfOneLengthAndFoldedTails) {

@@ -11,8 +11,8 @@ TEST(SummaryTextTest, ItemsOfARoll) {
   const Roll roll = *parseRoll("2d10-d6-11").roll;
   EXPECT_EQ(summaryItems(summarize(roll, distributionOf(roll))),
             (std::vector<std::string>{"media: -3.5", "desviación típica: 4.4064346888",
-                                      "mínimo: -15", "máximo: 8", "mediana: -4",
-                                      "percentil 5: -11", "percentil 95: 4"}));
+                                      "mínimo: -15", "máximo: 8", "mediana: -4", "percentil 5: -11",
+                                      "percentil 95: 4"}));
 }
 
 TEST(SummaryTextTest, ItemsArePackedIntoLinesOfTheWidth) {

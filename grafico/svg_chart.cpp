@@ -139,7 +139,8 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
               "%)";
     }
     if (tails.high > 0) {
-      note += " ≥ " + std::to_string(distribution.lowest + static_cast<int64_t>(end)) + " (" +
+      note += std::string(tails.low > 0 ? " y" : "") + " ≥ " +
+              std::to_string(distribution.lowest + static_cast<int64_t>(end)) + " (" +
               significantText(percentOf(cumulative[end], distribution.outcomes), kNoteDigits) +
               "%)";
     }
