@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kInputFile = ".stdin";
 constexpr const char* kOutputFile = ".stdout";
+constexpr const char* kErrorFile = ".stderr";
 
 std::vector<std::string> buildEnvironment(
     const std::map<std::string, std::optional<std::string>>& changes) {
@@ -63,7 +64,8 @@ int waitForStatus(pid_t pid) {
 
 pid_t spawnIn(const std::string& dir, const std::string& binary, int inputFd,
               const std::string& inputPath, const std::string& outputPath,
-              const std::map<std::string, std::optional<std::string>>& envChanges) {
+              const std::map<std::string, std::optional<std::string>>& envChanges,
+              std::vector<std::string> args = {}, const std::string& errorPath = "") {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (inputFd >= 0) {
@@ -73,6 +75,10 @@ pid_t spawnIn(const std::string& dir, const std::string& binary, int inputFd,
   }
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!errorPath.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
 
   std::vector<std::string> env = buildEnvironment(envChanges);
@@ -80,10 +86,12 @@ pid_t spawnIn(const std::string& dir, const std::string& binary, int inputFd,
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::string program = binary;
-  char* argv[] = {program.data(), nullptr};
+  std::vector<char*> argv{program.data()};
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
 
   pid_t pid = 0;
-  const int failed = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());
+  const int failed = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) throw std::runtime_error("cannot start " + binary);
   return pid;
@@ -91,16 +99,20 @@ pid_t spawnIn(const std::string& dir, const std::string& binary, int inputFd,
 
 }  // namespace
 
-RunResult ProgramSandbox::run(const std::string& binary, const std::string& input) {
+RunResult ProgramSandbox::run(const std::string& binary, const std::string& input,
+                              const std::vector<std::string>& args) {
   writeFile(kInputFile, input);
   const std::string inputPath = path(kInputFile);
   const std::string outputPath = path(kOutputFile);
-  const pid_t pid = spawnIn(dir_, binary, -1, inputPath, outputPath, env_);
+  const std::string errorPath = path(kErrorFile);
+  const pid_t pid = spawnIn(dir_, binary, -1, inputPath, outputPath, env_, args, errorPath);
   RunResult result;
   result.status = waitForStatus(pid);
   result.out = readFile(kOutputFile).value_or("");
+  result.err = readFile(kErrorFile).value_or("");
   std::filesystem::remove(inputPath);
   std::filesystem::remove(outputPath);
+  std::filesystem::remove(errorPath);
   return result;
 }
 
