@@ -70,11 +70,12 @@ TEST(DistributionTest, MeanAndSpreadAreExactToTwelveDigits) {
 TEST(DistributionTest, EverySingleDieFromD2ToD128AndTheirSum) {
   std::string all;
   for (long faces = 2; faces <= 128; ++faces) {
-    const Roll roll = rollOf("d" + std::to_string(faces));
+    const Roll roll = rollOf(std::string("d").append(std::to_string(faces)));
     const RollSummary summary = summarize(roll, distributionOf(roll));
     EXPECT_EQ(summary.mean, fraction(faces + 1, 2)) << faces;
     EXPECT_EQ(summary.variance, fraction(faces * faces - 1, 12)) << faces;
-    all += (all.empty() ? "d" : "+d") + std::to_string(faces);
+    all += all.empty() ? "d" : "+d";
+    all += std::to_string(faces);
   }
   // d2+d3+...+d128: 127 dice and 8,129 totals, within the limits.
   const Roll roll = rollOf(all);

@@ -31,7 +31,8 @@ std::string rollText(const Roll& roll) {
       text += "+";
     }
     if (term.count != 1) text += std::to_string(term.count);
-    text += "d" + std::to_string(term.faces);
+    text += 'd';
+    text += std::to_string(term.faces);
   }
   if (roll.constant > 0 && !text.empty()) text += "+";
   if (roll.constant != 0 || text.empty()) text += std::to_string(roll.constant);

@@ -32,29 +32,34 @@ TEST(RollTest, TotalsRunFromTheLowToTheHighFaces) {
 TEST(RollTest, LimitsOfThePrograms) {
   struct Case {
     Roll roll;
-    std::optional<std::string> error;
+    const char* error;  // nullptr: a program takes the roll
   };
-  const std::string tooManyDice = " dados; como mucho 5957 (16383 si son todos iguales y se suman)";
+#define TOO_MANY_DICE " dados; como mucho 5957 (16383 si son todos iguales y se suman)"
   const Case cases[] = {
-      {{{{1, 8192, false}}, 0}, std::nullopt},
+      {{{{1, 8192, false}}, 0}, nullptr},
       {{{{1, 8193, true}}, 0}, "la tirada tiene 8193 totales posibles; como mucho 8192"},
-      {{{{8191, 2, false}}, 0}, std::nullopt},  // the equal-dice program, 8,192 totals
-      {{{{16383, 1, false}}, 0}, std::nullopt},
-      {{{{16384, 1, false}}, 0}, "la tirada tiene 16384" + tooManyDice},
-      {{{{5957, 1, true}}, 0}, std::nullopt},  // a list: subtracted dice
-      {{{{5958, 1, true}}, 0}, "la tirada tiene 5958" + tooManyDice},
-      {{{{5000, 1, false}, {957, 2, false}}, 0}, std::nullopt},
-      {{{{5000, 1, false}, {958, 2, false}}, 0}, "la tirada tiene 5958" + tooManyDice},
-      {{{{1, 6, false}}, 32767}, std::nullopt},
-      {{{{1, 6, false}}, -32768}, std::nullopt},
+      {{{{8191, 2, false}}, 0}, nullptr},  // the equal-dice program, 8,192 totals
+      {{{{16383, 1, false}}, 0}, nullptr},
+      {{{{16384, 1, false}}, 0}, "la tirada tiene 16384" TOO_MANY_DICE},
+      {{{{5957, 1, true}}, 0}, nullptr},  // a list: subtracted dice
+      {{{{5958, 1, true}}, 0}, "la tirada tiene 5958" TOO_MANY_DICE},
+      {{{{5000, 1, false}, {957, 2, false}}, 0}, nullptr},
+      {{{{5000, 1, false}, {958, 2, false}}, 0}, "la tirada tiene 5958" TOO_MANY_DICE},
+      {{{{1, 6, false}}, 32767}, nullptr},
+      {{{{1, 6, false}}, -32768}, nullptr},
       {{{{1, 6, false}}, 32768}, "la constante 32768 no está entre -32768 y 32767"},
       {{{{1, 6, false}}, -32769}, "la constante -32769 no está entre -32768 y 32767"},
       {{{}, 5}, "la tirada no tiene ningún dado"},
-      {{{{999'999'999, 999'999'999, false}}, 0}, "la tirada tiene 999999999" + tooManyDice},
+      {{{{999'999'999, 999'999'999, false}}, 0}, "la tirada tiene 999999999" TOO_MANY_DICE},
       {{{{2, 999'999'999, true}}, 0},
        "la tirada tiene 1999999997 totales posibles; como mucho 8192"},
   };
-  for (const Case& c : cases) EXPECT_EQ(rollLimitError(c.roll), c.error) << rollText(c.roll);
+#undef TOO_MANY_DICE
+  for (const Case& c : cases) {
+    const std::optional<std::string> expected =
+        c.error ? std::optional<std::string>(c.error) : std::nullopt;
+    EXPECT_EQ(rollLimitError(c.roll), expected) << rollText(c.roll);
+  }
 }
 
 }  // namespace
