@@ -1,6 +1,7 @@
 // A System for tests: files in memory, standard input from a string, and what was written.
 //
-// A path in `readErrors` or `writeErrors` fails with that error; `written` records every file
+// A path in `readErrors` or `writeErrors` fails with that error, standard input with
+// `standardInputError`; `written` records every file
 // written, in order, so a test can see that the results file was never touched.
 #pragma once
 
@@ -23,7 +24,10 @@ class FakeSystem final : public System {
     if (file == files.end()) return ReadResult{"", FileError::kNotFound};
     return ReadResult{file->second, FileError::kNone};
   }
-  ReadResult readStandardInput() override { return ReadResult{standardInput, FileError::kNone}; }
+  ReadResult readStandardInput() override {
+    return standardInputError != FileError::kNone ? ReadResult{"", standardInputError}
+                                                  : ReadResult{standardInput, FileError::kNone};
+  }
   FileError writeFile(const std::string& path, std::string_view bytes) override {
     if (const auto error = writeErrors.find(path); error != writeErrors.end()) return error->second;
     written.emplace_back(path, std::string(bytes));
@@ -40,6 +44,7 @@ class FakeSystem final : public System {
   std::map<std::string, FileError> readErrors;
   std::map<std::string, FileError> writeErrors;
   std::string standardInput;
+  FileError standardInputError = FileError::kNone;
   std::vector<std::pair<std::string, std::string>> written;
   std::string out;
   std::string err;

@@ -25,7 +25,6 @@ class Glyphs {
   std::string bar(long eighths, int width) const;
   std::string_view axis() const { return charset_ == Charset::kUtf8 ? "│" : "|"; }
   std::string_view separator() const { return charset_ == Charset::kUtf8 ? " · " : "; "; }
-  bool eighthsShown() const { return charset_ == Charset::kUtf8; }
 
  private:
   Charset charset_;

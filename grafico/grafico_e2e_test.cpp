@@ -205,6 +205,9 @@ TEST(GraficoE2e, StatusesAndMessagesOfTheBinary) {
   const RunResult directory = sandbox.run(kGrafico, "", {"dir.txt"});
   EXPECT_EQ(directory.status, 2);
   EXPECT_EQ(directory.err, "dados-grafico: no se puede leer «dir.txt»: es un directorio\n");
+  const RunResult unwritable = sandbox.run(kGrafico, "", {"--svg", "no/hay/t.svg", "3d6"});
+  EXPECT_EQ(unwritable.status, 2);
+  EXPECT_EQ(unwritable.err, "dados-grafico: no se puede escribir «no/hay/t.svg»: no existe\n");
   const RunResult roll = sandbox.run(kGrafico, "", {"2x6"});
   EXPECT_EQ(roll.status, 2);
   EXPECT_EQ(roll.err,
@@ -216,7 +219,7 @@ TEST(GraficoE2e, StatusesAndMessagesOfTheBinary) {
   // Standard input, here a pipe of nothing but a blank line.
   const RunResult input = sandbox.run(kGrafico, "\r\n", {"-"});
   EXPECT_EQ(input.status, 0);
-  EXPECT_EQ(input.err, "dados-grafico: entrada estándar no tiene ningún bloque de resultados\n");
+  EXPECT_EQ(input.err, "dados-grafico: la entrada estándar no tiene ningún bloque de resultados\n");
 }
 
 }  // namespace

@@ -72,10 +72,14 @@ TEST_F(GraficoRunTest, AFileThatCannotBeRead) {
       {{"e"},
        FileError::kOther,
        "dados-grafico: no se puede leer «e»: error de entrada o salida\n"},
+      {{"-"},
+       FileError::kOther,
+       "dados-grafico: no se puede leer la entrada estándar: error de entrada o salida\n"},
   };
   for (const Case& c : cases) {
     FakeSystem system;
     if (c.error != FileError::kNotFound) system.readErrors[c.args[0]] = c.error;
+    system.standardInputError = c.error;
     EXPECT_EQ(runGrafico(c.args, system, pipe_), kStatusFailed);
     EXPECT_EQ(system.err, c.message);
     EXPECT_EQ(system.out, "");

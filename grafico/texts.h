@@ -11,15 +11,16 @@ namespace dados::grafico::texts {
 inline constexpr std::string_view kProgram = "dados-grafico";
 inline constexpr std::string_view kDefaultFile = "dados.txt";
 inline constexpr std::string_view kStandardInput = "-";
-inline constexpr std::string_view kStandardInputName = "entrada estándar";
+inline constexpr std::string_view kStandardInputName = "la entrada estándar";
 
 inline constexpr std::string_view kHelp =
     "Uso: dados-grafico [OPCIÓN]... [ARCHIVO | TIRADA]\n"
     "Muestra la probabilidad exacta de cada total de una tirada de dados, con su\n"
     "media, su desviación típica, su mediana y sus percentiles 5 y 95.\n"
     "\n"
-    "  ARCHIVO            un archivo de resultados de volmera o tesquin: un gráfico por\n"
-    "                     bloque (dados.txt si no se da nada; - es la entrada estándar)\n"
+    "  ARCHIVO            un archivo de resultados de volmera o tesquin, un gráfico\n"
+    "                     por bloque (dados.txt si no se da ninguno; - es la entrada\n"
+    "                     estándar)\n"
     "  TIRADA             una tirada como 3d6-11, 2d10-d6-11, 1000d6 o d20+d4+2\n"
     "\n"
     "  --mas              la probabilidad de sacar cada total o más\n"
