@@ -53,8 +53,30 @@ std::vector<Bar> chartBars(const Distribution& distribution, int maxBars, bool a
   const size_t tailBars = (tails.low > 0 ? 1 : 0) + (tails.high > 0 ? 1 : 0);
   const size_t middle = size - tails.low - tails.high;
   const size_t groupRoom = room - tailBars;
-  const size_t length = (middle + groupRoom - 1) / groupRoom;
-  const size_t groups = (middle + length - 1) / length;
+  size_t length = (middle + groupRoom - 1) / groupRoom;
+  size_t groups = (middle + length - 1) / length;
+  // Rolls are symmetric: when another count of groups (as many or more that fit, else one
+  // fewer if that leaves enough) splits the lengthening evenly between the tails, the chart is
+  // symmetric too.
+  const auto even = [&](size_t g, size_t l) {
+    const size_t span = g * l;
+    return (span - middle) % 2 == 0 && (span - middle) / 2 <= std::min(tails.low, tails.high);
+  };
+  std::vector<size_t> counts;
+  for (size_t g = groups; g <= groupRoom; ++g) counts.push_back(g);
+  if (groups > kFewestGroupsForSymmetry) counts.push_back(groups - 1);
+  bool found = false;
+  for (const size_t g : counts) {
+    const size_t shortest = (middle + g - 1) / g;
+    for (size_t l = shortest; l <= shortest + 1 && !found; ++l) {
+      if (even(g, l)) {
+        groups = g;
+        length = l;
+        found = true;
+      }
+    }
+    if (found) break;
+  }
   // Lengthen the middle to whole groups, half into each tail, the rest into the other one.
   size_t extra = groups * length - middle;
   const size_t fromLow = std::min(tails.low, extra / 2);

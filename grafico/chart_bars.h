@@ -5,6 +5,9 @@
 // A bar's value is a count of outcomes: those of its totals, or with `atLeast` those of its first
 // total or more. Groups have one length; to keep it, they eat into the folded tails (a tail that
 // is eaten up has no bar), and only when there is no tail left does the last group end short.
+// When another count of groups (as many or more, else one fewer if kFewestGroupsForSymmetry are
+// left) lets both tails give the same number of totals, that layout is taken, so that a
+// symmetric roll has a symmetric chart.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,8 @@ namespace dados::grafico {
 inline constexpr int kTailDivisor = 10000;
 // A chart has room for at least this many bars, whatever it is given.
 inline constexpr int kFewestBars = 3;
+// A chart gives up one group for symmetry only when at least this many are left.
+inline constexpr size_t kFewestGroupsForSymmetry = 5;
 
 enum class BarKind { kTotal, kGroup, kLowTail, kHighTail };
 

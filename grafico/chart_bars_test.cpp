@@ -70,7 +70,7 @@ TEST(ChartBarsTest, LongRollsCoverEveryTotalInAsManyBarsAsFit) {
     for (const int room : {3, 10, 21, 36}) {
       const std::vector<Bar> bars = chartBars(d, room, false);
       ASSERT_LE(bars.size(), static_cast<size_t>(room)) << text;
-      ASSERT_GE(bars.size(), static_cast<size_t>(room) - 2) << text;
+      ASSERT_GE(bars.size(), static_cast<size_t>(room) - 3) << text;
       EXPECT_EQ(bars.front().first, lowestTotal(roll)) << text;
       EXPECT_EQ(bars.back().last, highestTotal(roll)) << text;
       Count sum = 0;
@@ -92,6 +92,22 @@ TEST(ChartBarsTest, LongRollsCoverEveryTotalInAsManyBarsAsFit) {
         }
       }
       EXPECT_EQ(sum, d.outcomes) << text;
+    }
+  }
+}
+
+TEST(ChartBarsTest, SymmetricRollsGetSymmetricCharts) {
+  for (const std::string_view text : {"1000d6", "100d20", "8191d2"}) {
+    const Distribution d = distributionOf(*parseRoll(text).roll);
+    const int64_t highest = d.lowest + static_cast<int64_t>(d.ways.size()) - 1;
+    for (const int room : {12, 21, 36}) {
+      const std::vector<Bar> bars = chartBars(d, room, false);
+      ASSERT_GE(bars.size(), static_cast<size_t>(room) - 3) << text;
+      for (size_t i = 0; i < bars.size(); ++i) {
+        const Bar& mirror = bars[bars.size() - 1 - i];
+        EXPECT_EQ(bars[i].first - d.lowest, highest - mirror.last) << text << " room " << room;
+        EXPECT_EQ(bars[i].ways, mirror.ways) << text << " room " << room;
+      }
     }
   }
 }

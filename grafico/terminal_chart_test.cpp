@@ -59,9 +59,9 @@ TEST(TerminalChartTest, LongRollsAreGroupedWithTheirTailsFolded) {
   const std::vector<std::string> lines = chartOf("1000d6", {80, 25, Charset::kUtf8, false});
   ASSERT_EQ(lines.size(), 24u);
   EXPECT_EQ(lines[0], "1000d6 · % de cada total");
-  EXPECT_EQ(lines[1].substr(0, lines[1].find(" │")), "    ≤ 3291");
-  EXPECT_EQ(lines[2].substr(0, lines[2].find(" │")), "3292..3313");
-  EXPECT_EQ(lines[21].substr(0, lines[21].find(" │")), "    ≥ 3710");
+  EXPECT_EQ(lines[1].substr(0, lines[1].find(" │")), "    ≤ 3281");
+  EXPECT_EQ(lines[2].substr(0, lines[2].find(" │")), "3282..3304");
+  EXPECT_EQ(lines[21].substr(0, lines[21].find(" │")), "    ≥ 3719");
   EXPECT_EQ(lines[22],
             "media: 3500 · desviación típica: 54.0061724867 · mínimo: 1000 · máximo: 6000");
   EXPECT_EQ(lines[23], "mediana: 3500 · percentil 5: 3411 · percentil 95: 3589");
