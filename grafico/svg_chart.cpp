@@ -24,6 +24,11 @@ constexpr double kBottom = 90;
 constexpr double kPlotWidth = kWidth - kLeft - kRight;
 constexpr double kPlotHeight = kHeight - kTop - kBottom;
 constexpr double kTickLength = 5;
+constexpr double kLineHeight = 16;            // of the texts under the title and under the chart
+constexpr double kBaselineDrop = 4;           // from a tick to the baseline of its label, beside it
+constexpr double kAxisTitleDrop = 40;         // from the x axis to its title
+constexpr double kSummaryCharacterWidth = 7;  // a rough average, to wrap the summary
+constexpr double kHalfSlot = 0.5;             // a total's bar is centred on the middle of its slot
 constexpr double kBarShare = 0.8;  // of its slot, while bars are wide enough to show gaps
 constexpr double kNarrowestGappedSlot = 3;
 // At most this many labelled ticks on an axis; steps are 1, 2 or 5 times a power of ten.
@@ -144,7 +149,7 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
               significantText(percentOf(cumulative[end], distribution.outcomes), kNoteDigits) +
               "%)";
     }
-    svg += text(kWidth / 2, kTop / 2 + 18, "middle", note, " class=\"note\"");
+    svg += text(kWidth / 2, kTop / 2 + kLineHeight, "middle", note, " class=\"note\"");
   }
 
   svg += "<g fill=\"steelblue\">\n";
@@ -167,7 +172,7 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
   svg += line(kLeft, kTop, kLeft, kTop + kPlotHeight, axisStyle);
   for (double tick = 0; tick <= yMax + yStep / 2; tick += yStep) {
     svg += line(kLeft - kTickLength, yOf(tick), kLeft, yOf(tick), " stroke=\"black\"");
-    svg += text(kLeft - 2 * kTickLength, yOf(tick) + 4, "end", number(tick) + "%");
+    svg += text(kLeft - 2 * kTickLength, yOf(tick) + kBaselineDrop, "end", number(tick) + "%");
   }
   const double xStep = std::max(1.0, niceStep(slots, kMostXTicks));
   const int64_t lowest = distribution.lowest + static_cast<int64_t>(first);
@@ -175,27 +180,27 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
   const auto step = static_cast<int64_t>(xStep);
   for (int64_t total = lowest + ((step - lowest % step) % step); total <= highestTotal;
        total += step) {
-    const double x = xOf(static_cast<double>(total - distribution.lowest) + 0.5);
+    const double x = xOf(static_cast<double>(total - distribution.lowest) + kHalfSlot);
     svg += line(x, kTop + kPlotHeight, x, kTop + kPlotHeight + kTickLength, " stroke=\"black\"");
     svg += text(x, kTop + kPlotHeight + 4 * kTickLength, "middle", std::to_string(total));
   }
-  svg += text(kLeft + kPlotWidth / 2, kTop + kPlotHeight + 40, "middle", "total");
+  svg += text(kLeft + kPlotWidth / 2, kTop + kPlotHeight + kAxisTitleDrop, "middle", "total");
 
   // The mean, a dashed line across the plot.
   const double mean = summary.mean.get_d();
-  const double meanX = xOf(mean - static_cast<double>(distribution.lowest) + 0.5);
+  const double meanX = xOf(mean - static_cast<double>(distribution.lowest) + kHalfSlot);
   svg += line(meanX, kTop, meanX, kTop + kPlotHeight,
               " stroke=\"firebrick\" stroke-dasharray=\"6 4\" class=\"mean\"");
-  svg += text(meanX + kTickLength, kTop + 12, "start",
+  svg += text(meanX + kTickLength, kTop + kLineHeight, "start",
               "media " + significantText(summary.mean, kSummaryDigits),
               " fill=\"firebrick\" class=\"mean\"");
 
   const std::vector<std::string> summaryLines =
-      packItems(summaryItems(summary), " · ", static_cast<int>(kWidth / 7));
-  double y = kHeight - kBottom / 2 + 15;
+      packItems(summaryItems(summary), " · ", static_cast<int>(kWidth / kSummaryCharacterWidth));
+  double y = kHeight - kBottom / 2 + kLineHeight;
   for (const std::string& summaryLine : summaryLines) {
     svg += text(kWidth / 2, y, "middle", summaryLine, " class=\"summary\"");
-    y += 16;
+    y += kLineHeight;
   }
   return svg + "</svg>\n";
 }
