@@ -189,9 +189,25 @@ TEST(GraficoE2e, SeveralBlocksMakeNumberedSvgFiles) {
   ProgramSandbox sandbox;
   writeBothKinds(sandbox);
   ASSERT_EQ(sandbox.run(kGrafico, "", {"--svg=t.svg"}).status, 0);
-  for (int number = 1; number <= 4; ++number) {
-    const std::string name = "t-" + std::to_string(number) + ".svg";
+  // The first line of each block: a rule followed by the "Dados:" line.
+  std::vector<int> firstLines;
+  std::istringstream lines(*sandbox.readFile("dados.txt"));
+  std::string previous;
+  int number = 0;
+  for (std::string line; std::getline(lines, line); previous = line) {
+    ++number;
+    if (line.starts_with("Dados:") && previous.starts_with("-----")) {
+      firstLines.push_back(number - 1);
+    }
+  }
+  ASSERT_EQ(firstLines.size(), kWrittenRolls.size());
+  for (size_t i = 0; i < kWrittenRolls.size(); ++i) {
+    const std::string name = "t-" + std::to_string(i + 1) + ".svg";
     EXPECT_EQ(sandbox.run(kXmllint, "", {"--noout", name}).status, 0) << name;
+    const RunResult title = sandbox.run(
+        kXmllint, "", {"--xpath", "string(/*[local-name()='svg']/*[local-name()='title'])", name});
+    EXPECT_EQ(trimmed(title.out), kWrittenRolls[i] + " (línea " + std::to_string(firstLines[i]) +
+                                      ") · % de cada total");
   }
   EXPECT_FALSE(sandbox.readFile("t.svg"));
 }

@@ -12,7 +12,7 @@ constexpr std::string_view kConstantLabel = "Constante:";
 constexpr std::string_view kListConstantLabel = "Constante a sumar:";
 constexpr std::string_view kTableHeader = "Suma | % = | %>=";
 constexpr std::string_view kTableRule = "-----+-----+-----";
-constexpr std::string_view kDieAnd = "a";
+constexpr std::string_view kRangeWord = "a";
 constexpr char kOverflowMark = '%';
 constexpr char kEndOfFileMark = '\x1A';
 constexpr size_t kLabelLength = 5;
@@ -154,7 +154,7 @@ class BlockReader {
         words(text.substr(std::min(text.size(), kLabelLength)));
     const std::optional<int64_t> low = range.size() == 3 ? integer(range[0], true) : std::nullopt;
     const std::optional<int64_t> high = range.size() == 3 ? integer(range[2], true) : std::nullopt;
-    if (!low || !high || range[1] != kDieAnd) {
+    if (!low || !high || range[1] != kRangeWord) {
       damage(line, "se esperaba la línea de un dado, «etiqueta  menor a mayor»");
     }
     int64_t answer = 0;
