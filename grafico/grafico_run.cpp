@@ -16,8 +16,6 @@
 namespace dados::grafico {
 namespace {
 
-std::string quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
-
 // A name that can only be a file's: a roll has neither of these.
 bool looksLikeFileName(const std::string& text) {
   return text.find_first_of("./") != std::string::npos;
@@ -37,7 +35,7 @@ class Run {
 
   void showRoll(const Roll& roll) {
     if (const std::optional<std::string> error = rollLimitError(roll)) {
-      fail("la tirada " + rollText(roll) + " no se puede contar: " + *error, kStatusFailed);
+      fail(texts::rollNotCounted(rollText(roll), *error), kStatusFailed);
       return;
     }
     show(rollText(roll), roll, 1, 1);
@@ -46,26 +44,23 @@ class Run {
   void showFile(const std::string& path) {
     const bool standardInput = path == texts::kStandardInput;
     const ReadResult read = standardInput ? system_.readStandardInput() : system_.readFile(path);
-    const std::string name = standardInput ? std::string(texts::kStandardInputName) : quoted(path);
+    const std::string name =
+        standardInput ? std::string(texts::kStandardInputName) : texts::quoted(path);
     if (read.error != FileError::kNone) {
-      fail("no se puede leer " + name + ": " + std::string(texts::fileErrorText(read.error)),
-           kStatusFailed);
+      fail(texts::cannotRead(name, texts::fileErrorText(read.error)), kStatusFailed);
       return;
     }
     const std::vector<ResultsBlock> blocks = readResultsFile(read.bytes);
-    if (blocks.empty()) fail(name + " no tiene ningún bloque de resultados", kStatusDone);
+    if (blocks.empty()) fail(texts::noBlocks(name), kStatusDone);
     const int count = static_cast<int>(blocks.size());
     for (int number = 1; number <= count; ++number) {
       const ResultsBlock& block = blocks[static_cast<size_t>(number) - 1];
       if (!block.roll) {
-        fail(name + ", línea " + std::to_string(block.damagedLine) +
-                 ": se omite el bloque de la línea " + std::to_string(block.firstLine) + ": " +
-                 block.damage,
+        fail(texts::skippedBlock(name, block.damagedLine, block.firstLine, block.damage),
              kStatusSkipped);
         continue;
       }
-      show(rollText(*block.roll) + " (línea " + std::to_string(block.firstLine) + ")", *block.roll,
-           number, count);
+      show(texts::blockTitle(rollText(*block.roll), block.firstLine), *block.roll, number, count);
     }
   }
 
@@ -76,7 +71,7 @@ class Run {
     try {
       distribution = distributionOf(roll);
     } catch (const std::bad_alloc&) {
-      fail("no hay memoria para contar " + rollText(roll), kStatusFailed);
+      fail(texts::noMemory(rollText(roll)), kStatusFailed);
       return;
     }
     const RollSummary summary = summarize(roll, *distribution);
@@ -85,9 +80,7 @@ class Run {
       const FileError error =
           system_.writeFile(path, svgChart(title, *distribution, summary, options_.atLeast));
       if (error != FileError::kNone) {
-        fail("no se puede escribir " + quoted(path) + ": " +
-                 std::string(texts::fileErrorText(error)),
-             kStatusFailed);
+        fail(texts::cannotWrite(path, texts::fileErrorText(error)), kStatusFailed);
       }
       return;
     }
@@ -142,8 +135,7 @@ int runGrafico(const std::vector<std::string>& args, System& system, const Termi
   } else if (looksLikeFileName(argument)) {
     run.showFile(argument);
   } else {
-    run.fail(quoted(argument) + " no es un archivo ni una tirada (" + parse.error + ")",
-             kStatusFailed);
+    run.fail(texts::neitherFileNorRoll(argument, parse.error), kStatusFailed);
   }
   return run.status();
 }

@@ -39,6 +39,40 @@ inline constexpr std::string_view kTryHelp = "Pruebe «dados-grafico --help».\n
 
 inline std::string versionLine() { return std::string(kProgram) + " (dados) " DADOS_VERSION "\n"; }
 
+inline std::string quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
+
+// The messages on standard error, without the program's name in front. The reasons they carry
+// come from the readers that found them (roll.h, roll_notation.h, results_file.h).
+inline std::string cannotRead(std::string_view name, std::string_view error) {
+  return "no se puede leer " + std::string(name) + ": " + std::string(error);
+}
+inline std::string cannotWrite(std::string_view path, std::string_view error) {
+  return "no se puede escribir " + quoted(path) + ": " + std::string(error);
+}
+inline std::string noBlocks(std::string_view name) {
+  return std::string(name) + " no tiene ningún bloque de resultados";
+}
+inline std::string skippedBlock(std::string_view name, int damagedLine, int firstLine,
+                                std::string_view damage) {
+  return std::string(name) + ", línea " + std::to_string(damagedLine) +
+         ": se omite el bloque de la línea " + std::to_string(firstLine) + ": " +
+         std::string(damage);
+}
+inline std::string rollNotCounted(std::string_view roll, std::string_view reason) {
+  return "la tirada " + std::string(roll) + " no se puede contar: " + std::string(reason);
+}
+inline std::string neitherFileNorRoll(std::string_view argument, std::string_view reason) {
+  return quoted(argument) + " no es un archivo ni una tirada (" + std::string(reason) + ")";
+}
+inline std::string noMemory(std::string_view roll) {
+  return "no hay memoria para contar " + std::string(roll);
+}
+
+// The title of a block's chart.
+inline std::string blockTitle(std::string_view roll, int firstLine) {
+  return std::string(roll) + " (línea " + std::to_string(firstLine) + ")";
+}
+
 inline std::string_view fileErrorText(FileError error) {
   switch (error) {
     case FileError::kNone:
