@@ -73,10 +73,6 @@ int fatalStop(const FatalError& error, StopContext& context) {
 }
 
 int breakStop(StopContext& context) {
-  try {
-    context.keys.discardWaiting();
-  } catch (const TerminationRequest&) {
-  }
   context.console.write(messageText(ErrorCode::kBreak));
   closeAllReportingFailures(context);
   shutdown(codeValue(ErrorCode::kBreak), context);

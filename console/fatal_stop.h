@@ -40,8 +40,8 @@ std::string fatalReportText(uint16_t code, CodeLocation location, std::string_vi
 // prompt and returns 255.
 int fatalStop(const FatalError& error, StopContext& context);
 
-// Discards waiting keys, writes "*Break*" where the cursor stands, closes every channel, runs the
-// shutdown prompt and returns 0.
+// Writes "*Break*" where the cursor stands (the break key has already discarded the keys waiting
+// behind it), closes every channel, runs the shutdown prompt and returns 0.
 int breakStop(StopContext& context);
 
 // Closes every channel (buffered output reaches the file) and returns 128 + the signal number.
