@@ -7,7 +7,6 @@
 namespace dados {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r";
 // The pause before "Hit any key" waits: keys typed before it ends are discarded.
 constexpr std::chrono::milliseconds kPromptPause{200};
 
@@ -31,12 +30,12 @@ void waitForAnyKey(KeySource& keys) {
 
 void shutdown(uint16_t code, StopContext& context) {
   if (code != 0 && code < kFirstCodeWithoutLocation && context.bothStreamsAreTerminals) {
-    context.console.write(kLineEnd);
+    context.console.write(kConsoleLineEnd);
     context.console.write(messageText(ErrorCode::kHitAnyKey));
     context.console.flush();
     std::this_thread::sleep_for(kPromptPause);
     waitForAnyKey(context.keys);
-    context.console.write(kLineEnd);
+    context.console.write(kConsoleLineEnd);
   }
   context.console.flush();
 }
@@ -51,7 +50,7 @@ void closeAllReportingFailures(StopContext& context) {
 }  // namespace
 
 std::string fatalReportText(uint16_t code, CodeLocation location, std::string_view moduleName) {
-  std::string text(kLineEnd);
+  std::string text(kConsoleLineEnd);
   text += messageText(code);
   if (code < kFirstCodeWithoutLocation) {
     if (code < kFirstCodeWithoutIn) text += messageText(ErrorCode::kIn);
@@ -60,7 +59,7 @@ std::string fatalReportText(uint16_t code, CodeLocation location, std::string_vi
     text += messageText(ErrorCode::kAtAddress);
     text += hex4(location.segment) + ":" + hex4(location.offset);
   }
-  text += kLineEnd;
+  text += kConsoleLineEnd;
   return text;
 }
 
