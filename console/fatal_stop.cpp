@@ -1,14 +1,10 @@
 #include "console/fatal_stop.h"
 
-#include <chrono>
 #include <cstdio>
 #include <thread>
 
 namespace dados {
 namespace {
-
-// The pause before "Hit any key" waits: keys typed before it ends are discarded.
-constexpr std::chrono::milliseconds kPromptPause{200};
 
 std::string hex4(uint16_t value) {
   char text[5];
@@ -33,7 +29,7 @@ void shutdown(uint16_t code, StopContext& context) {
     context.console.write(kConsoleLineEnd);
     context.console.write(messageText(ErrorCode::kHitAnyKey));
     context.console.flush();
-    std::this_thread::sleep_for(kPromptPause);
+    context.pause(kPromptPause);
     waitForAnyKey(context.keys);
     context.console.write(kConsoleLineEnd);
   }
@@ -48,6 +44,8 @@ void closeAllReportingFailures(StopContext& context) {
 }
 
 }  // namespace
+
+void sleepFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 std::string fatalReportText(uint16_t code, CodeLocation location, std::string_view moduleName) {
   std::string text(kConsoleLineEnd);
