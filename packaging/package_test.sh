@@ -60,6 +60,7 @@ for page in "${pages[@]}"; do
     fail "man cannot render $page"
   [[ ! -s $work/page.err ]] || fail "man warns on $page: $(cat "$work/page.err")"
   grep -qE '^(NAME|NOMBRE)$' "$work/page.txt" || fail "$page renders without its NAME section"
+  grep -qF "dados $version" "$work/page.txt" || fail "$page does not give version $version"
 done
 [[ $("$prefix/bin/volmera" --version) == "volmera (dados) $version" ]] ||
   fail "the installed volmera does not give version $version"
