@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The project as a user installs it, in a temporary directory:
 #   1. A Release build without tests: configure and build succeed without GoogleTest and Google
-#      Benchmark, and the only programs built are volmera, tesquin and the edit launcher.
+#      Benchmark, and every program it makes is one that it installs (no test programs).
 #   2. cmake --install --strip into a prefix: bin/, the launcher, the copyright file and the four
 #      manual pages; each page renders with man without a warning; the installed volmera reaches
 #      the installed launcher, which starts VISUAL on dados.txt.
@@ -42,10 +42,6 @@ check_3d6_block() {
 build="$work/build"
 quietly cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 quietly cmake --build "$build"
-built=$(cd "$build" && find . -path ./CMakeFiles -prune -o -path '*/CMakeFiles' -prune -o \
-  -type f -perm -u+x -print | sort | tr '\n' ' ')
-[[ $built == "./libexec/dados/edit ./tesquin/tesquin ./volmera/volmera " ]] ||
-  fail "the build without tests made other programs: $built"
 
 # 2. Install.
 prefix="$work/prefix"
@@ -55,6 +51,12 @@ pages=(share/man/man1/volmera.1.gz share/man/man1/tesquin.1.gz
 for file in bin/volmera bin/tesquin libexec/dados/edit share/doc/dados/copyright "${pages[@]}"; do
   [[ -f $prefix/$file ]] || fail "the installation lacks $file"
 done
+# Every program the build made is one that it installs: no test or benchmark program was built.
+executables_in() {
+  find "$1" -path '*/CMakeFiles' -prune -o -type f -perm -u+x -printf '%f\n' | sort | tr '\n' ' '
+}
+[[ $(executables_in "$build") == "$(executables_in "$prefix")" ]] ||
+  fail "the build without tests made programs it does not install: $(executables_in "$build")"
 for page in "${pages[@]}"; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/$page" >"$work/page.txt" 2>"$work/page.err" ||
     fail "man cannot render $page"
