@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kInputFile = ".stdin";
 constexpr const char* kOutputFile = ".stdout";
+constexpr const char* kErrorFile = ".stderr";
 
 std::vector<std::string> buildEnvironment(
     const std::map<std::string, std::optional<std::string>>& changes) {
@@ -61,8 +62,10 @@ int waitForStatus(pid_t pid) {
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
 }
 
-pid_t spawnIn(const std::string& dir, const std::string& binary, int inputFd,
-              const std::string& inputPath, const std::string& outputPath,
+// An empty errorPath leaves stderr as it is.
+pid_t spawnIn(const std::string& dir, const std::string& binary,
+              const std::vector<std::string>& arguments, int inputFd, const std::string& inputPath,
+              const std::string& outputPath, const std::string& errorPath,
               const std::map<std::string, std::optional<std::string>>& envChanges) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -73,17 +76,24 @@ pid_t spawnIn(const std::string& dir, const std::string& binary, int inputFd,
   }
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!errorPath.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
 
   std::vector<std::string> env = buildEnvironment(envChanges);
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::string program = binary;
-  char* argv[] = {program.data(), nullptr};
+  std::vector<std::string> argumentTexts = {binary};
+  argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : argumentTexts) argv.push_back(argument.data());
+  argv.push_back(nullptr);
 
   pid_t pid = 0;
-  const int failed = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());
+  const int failed = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) throw std::runtime_error("cannot start " + binary);
   return pid;
@@ -91,23 +101,27 @@ pid_t spawnIn(const std::string& dir, const std::string& binary, int inputFd,
 
 }  // namespace
 
-RunResult ProgramSandbox::run(const std::string& binary, const std::string& input) {
+RunResult ProgramSandbox::run(const std::string& binary, const std::string& input,
+                              const std::vector<std::string>& arguments) {
   writeFile(kInputFile, input);
   const std::string inputPath = path(kInputFile);
   const std::string outputPath = path(kOutputFile);
-  const pid_t pid = spawnIn(dir_, binary, -1, inputPath, outputPath, env_);
+  const std::string errorPath = path(kErrorFile);
+  const pid_t pid = spawnIn(dir_, binary, arguments, -1, inputPath, outputPath, errorPath, env_);
   RunResult result;
   result.status = waitForStatus(pid);
   result.out = readFile(kOutputFile).value_or("");
+  result.err = readFile(kErrorFile).value_or("");
   std::filesystem::remove(inputPath);
   std::filesystem::remove(outputPath);
+  std::filesystem::remove(errorPath);
   return result;
 }
 
 std::unique_ptr<RunningProgram> ProgramSandbox::start(const std::string& binary) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  const pid_t pid = spawnIn(dir_, binary, pipeFds[0], "", path(kOutputFile), env_);
+  const pid_t pid = spawnIn(dir_, binary, {}, pipeFds[0], "", path(kOutputFile), "", env_);
   close(pipeFds[0]);
   return std::make_unique<RunningProgram>(pid, pipeFds[1], path(kOutputFile));
 }
