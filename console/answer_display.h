@@ -1,18 +1,17 @@
 // How the answer being typed is shown: a function of the editing state, apart from the editor.
 //
 // The question step calls begin() right after the question, update() after every key or group
-// that left the answer open, and accept() or interrupt() at its end. Two implementations, chosen
-// once at start with the console:
+// that left the answer open, and accept(), interrupt() or abandon() at its end. Two
+// implementations, chosen once at start with the console:
 //
 // ScreenAnswerDisplay draws on the screen model. The answer starts where the cursor stood after
-// the question (if that was past the margin, column 81, it first moves to column 1 of the next
-// row) and runs on over the following rows at column 80; when it reaches past row 24 the
-// scrolling rows move up and the answer's start row with them. After each change the answer is
-// drawn from the changed index to its end, the positions it no longer covers are blanked, and the
-// cursor is put at the editing cursor (an underline in overwrite mode, a half block in insert
-// mode). On ENTER the cursor passes to the end of the answer, the print position goes back to
-// where the cursor stood and a console line end is written from there; the cursor is hidden. On
-// the break the cursor is left after the answer, hidden.
+// the question (column 1 of the next row if that was past the margin, column 81) and runs on over
+// the following rows at column 80; when it reaches past row 24 the scrolling rows move up, its
+// start row with them. After every update the screen shows the answer as it is, positions it no
+// longer covers blank, and the cursor at the editing cursor: an underline in overwrite mode, a half
+// block in insert mode. On ENTER the cursor passes to the end of the answer, the print position
+// goes back to where the cursor stood and a console line end is written from there; the cursor is
+// hidden. On the break the cursor is left after the answer, hidden.
 //
 // The function-key line (Ctrl-T) occupies row 25: ten cells of 8 columns, cell k from column
 // 8k-7 holds the number k followed by its field, which is empty (blank) in these programs:
@@ -20,10 +19,9 @@
 // Ctrl-T again blanks the row. The line is part of the screen, so it stays from one answer to the
 // next.
 //
-// StreamAnswerDisplay keeps the answer in memory (the AnswerLine) and writes it once: when it is
-// accepted, followed by a line end, or on the break, as edited so far and without a line end.
-// Each beep is written at once (one BEL), so all of an answer's beeps precede its text. Ctrl-T
-// shows nothing.
+// StreamAnswerDisplay writes the answer once: when it is accepted, followed by a line end, or at
+// the break or the end of input, as edited so far and without a line end. Each beep is written at
+// once (one BEL), so all of an answer's beeps precede its text. Ctrl-T shows nothing.
 #pragma once
 
 #include "console/answer_line.h"

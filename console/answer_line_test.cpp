@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -47,6 +48,8 @@ struct EditCase {
   bool insertMode;
   int beeps;
 };
+// A case prints as its name, in test listings and failure messages.
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class AnswerLineEdit : public testing::TestWithParam<EditCase> {};
 
@@ -136,6 +139,7 @@ struct ModeCase {
   Key key;
   bool staysOn;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class AnswerLineInsertMode : public testing::TestWithParam<ModeCase> {};
 

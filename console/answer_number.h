@@ -1,45 +1,35 @@
 // Reading a typed answer as one signed 16-bit integer.
 //
-// The answer is taken as typed (single bytes, code page 437) and must hold exactly one number,
-// optionally surrounded by blanks (only the byte 0x20 is a blank). The verdict says whether the
-// question gets its value, or which repeat message it shows: a malformed answer, an out-of-range
-// number, or a type character that the number does not satisfy.
-//
-// What is read:
+// The answer (single bytes, code page 437) must hold exactly one number, optionally surrounded by
+// blanks (the byte 0x20 only), and at most one type character after the number. The verdict says
+// whether the question gets its value, or which repeat message it shows. What is accepted:
 // - Nothing but blanks: the value 0.
-// - "&H" (hexadecimal digits), "&O" or a bare "&" (octal digits), the letters in either case, then
-//   an optional sign and the digits, with no blank inside; a prefix without digits is 0. The digits
-//   form an unsigned value of at most 32 bits (more is out of range). Without a minus sign a value
-//   up to FFFF is its 16-bit two's-complement reading (&HFFFF is -1); any other value, negated when
-//   a minus sign is given, is reduced modulo 2^32 to a signed 32-bit number (&HFFFF8000 is -32768,
-//   &H-1 is -1).
-// - Otherwise a decimal number: optional sign, digits, optional point and digits, optional exponent
-//   "E" or "D" (either case) with optional sign and digits (a letter without digits is exponent 0).
-//   Blanks inside are ignored ("1 2" is 12). The first 19 significant digits are used, further
-//   digits only count for the magnitude. A sign or point without digits is 0. The value is rounded
-//   to the nearest integer, an exact half to the even one; the rounding is done exactly on the
-//   decimal digits with integer arithmetic (no floating point is involved, so no input can trap or
-//   raise floating-point exceptions: 1E400 is simply out of range, 1E-400 is 0).
-// - One type character may follow: directly after a hexadecimal or octal number, after optional
-//   blanks after a decimal one. A decimal number is whole when it has digits, no point, no exponent
-//   and lies in the signed 32-bit range; a hexadecimal or octal number is whole when its signed
-//   32-bit value needed no reduction modulo 2^32.
-//     "%"  whole and in -32768..32767, or a hexadecimal/octal number read as 16 bits; else
-//     mismatch.
-//     "&"  whole; a hexadecimal/octal number then keeps its 32-bit value (&HFFFF& is 65535, out of
-//          range); else mismatch.
-//     "!", "#"  always accepted.
-//     "@"  after a decimal number: no exponent, at most four digits after the point, and the value
-//          times 10^4 in the signed 64-bit range; else mismatch. After a hexadecimal or octal
-//          number
-//          "@" is accepted like "!" and the value is the one read without a type character
-//          (&HFFFF@ is -1).
-// - After the number and its type character only blanks may follow.
+// - "&H" (hexadecimal), "&O" or a bare "&" (octal), letters in either case, then an optional sign
+//   and the digits, no blank inside; a prefix without digits is 0. The digits form an unsigned
+//   value of at most 32 bits (more is out of range). Without a minus sign a value up to FFFF reads
+//   as 16-bit two's complement (&HFFFF is -1); any other value, negated for a minus sign, reads
+//   modulo 2^32 as a signed 32-bit number (&HFFFF8000 is -32768, &H-1 is -1).
+// - Otherwise a decimal number: sign, digits, point and digits, exponent letter "E" or "D" (either
+//   case) with sign and digits, each part optional; an exponent letter without digits is exponent
+//   0, a sign or point without digits is 0. Blanks inside are ignored ("1 2" is 12). The first 19
+//   significant digits are used, later ones only count for the magnitude. The value is rounded to
+//   the nearest integer, an exact half to the even one (2.5 is 2). No input traps or raises a
+//   floating-point exception: 1E400 is out of range, 1E-400 is 0.
+// - A type character: directly after a hexadecimal or octal number, after optional blanks after a
+//   decimal one. A decimal number is whole when it has digits, no point, no exponent and lies in
+//   the signed 32-bit range; a hexadecimal or octal one when its value needed no reduction modulo
+//   2^32. A type character that the number does not satisfy is a type mismatch:
+//     "%"       whole and in -32768..32767, or a hexadecimal/octal number read as 16 bits
+//     "&"       whole; a hexadecimal/octal number keeps its 32-bit value (&HFFFF& is 65535, out of
+//               range)
+//     "!", "#"  always
+//     "@"       after a decimal number: no exponent, at most four digits after the point, and the
+//               value times 10^4 in the signed 64-bit range; after a hexadecimal or octal number
+//               always, with the value read as without it (&HFFFF@ is -1)
 //
-// Order of the verdicts: the whole answer is first checked for its form (kMalformed); then a
-// hexadecimal or octal number of more than 32 bits is out of range (kOverflow) whatever type
-// character follows; then the type character is checked (kTypeMismatch); last the integer must lie
-// in -32768..32767 (kOverflow).
+// The first verdict that applies is given: kMalformed for the form of the whole answer; kOverflow
+// for a hexadecimal or octal number past 32 bits, whatever type character follows; kTypeMismatch;
+// last kOverflow for an integer outside -32768..32767.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,8 @@
 namespace dados {
 
 inline constexpr int kConsoleWidth = 80;
+// The console line end: write() makes CR a line end (a stream writes it as CR LF).
+inline constexpr std::string_view kConsoleLineEnd = "\r";
 
 class Console {
  public:

@@ -7,46 +7,46 @@ namespace dados {
 namespace {
 
 struct CatalogueRow {
-  uint16_t key;
+  ErrorCode code;
   std::string_view text;
 };
 
 constexpr std::array kCatalogue = {
-    CatalogueRow{0x1005, "Illegal function call"},
-    CatalogueRow{0x1006, "Overflow"},
-    CatalogueRow{0x1007, "Out of memory"},
-    CatalogueRow{0x1009, "Subscript out of range"},
-    CatalogueRow{0x100B, "Division by zero"},
-    CatalogueRow{0x100D, "Type mismatch"},
-    CatalogueRow{0x100E, "Out of string space"},
-    CatalogueRow{0x1018, "Device timeout"},
-    CatalogueRow{0x1019, "Device fault"},
-    CatalogueRow{0x101B, "Out of paper"},
-    CatalogueRow{0x1034, "Bad file name or number"},
-    CatalogueRow{0x1035, "File not found"},
-    CatalogueRow{0x1036, "Bad file mode"},
-    CatalogueRow{0x1037, "File already open"},
-    CatalogueRow{0x1039, "Device I/O error"},
-    CatalogueRow{0x103D, "Disk full"},
-    CatalogueRow{0x103E, "Input past end of file"},
-    CatalogueRow{0x1040, "Bad file name"},
-    CatalogueRow{0x1043, "Too many files"},
-    CatalogueRow{0x1044, "Device unavailable"},
-    CatalogueRow{0x1046, "Permission denied"},
-    CatalogueRow{0x1047, "Disk not ready"},
-    CatalogueRow{0x1048, "Disk-media error"},
-    CatalogueRow{0x104B, "Path/File access error"},
-    CatalogueRow{0x104C, "Path not found"},
-    CatalogueRow{0x10FF, "Unprintable error"},
-    CatalogueRow{0x8000, "Redo from start"},
-    CatalogueRow{0x8007, "Hit any key to return to system"},
-    CatalogueRow{0x8008, " in "},
-    CatalogueRow{0x800B, "module "},
-    CatalogueRow{0x800C, " at address "},
-    CatalogueRow{0x800D, "*Break*"},
-    CatalogueRow{0x9802, "Out of memory"},
-    CatalogueRow{0x9A04, "R6004\r\n- DOS 2.10 or later required"},
-    CatalogueRow{0x9AFF, "\r\nrun-time error "},
+    CatalogueRow{ErrorCode::kIllegalFunctionCall, "Illegal function call"},
+    CatalogueRow{ErrorCode::kOverflow, "Overflow"},
+    CatalogueRow{ErrorCode::kOutOfMemory, "Out of memory"},
+    CatalogueRow{ErrorCode::kSubscriptOutOfRange, "Subscript out of range"},
+    CatalogueRow{ErrorCode::kDivisionByZero, "Division by zero"},
+    CatalogueRow{ErrorCode::kTypeMismatch, "Type mismatch"},
+    CatalogueRow{ErrorCode::kOutOfStringSpace, "Out of string space"},
+    CatalogueRow{ErrorCode::kDeviceTimeout, "Device timeout"},
+    CatalogueRow{ErrorCode::kDeviceFault, "Device fault"},
+    CatalogueRow{ErrorCode::kOutOfPaper, "Out of paper"},
+    CatalogueRow{ErrorCode::kBadFileNameOrNumber, "Bad file name or number"},
+    CatalogueRow{ErrorCode::kFileNotFound, "File not found"},
+    CatalogueRow{ErrorCode::kBadFileMode, "Bad file mode"},
+    CatalogueRow{ErrorCode::kFileAlreadyOpen, "File already open"},
+    CatalogueRow{ErrorCode::kDeviceIoError, "Device I/O error"},
+    CatalogueRow{ErrorCode::kDiskFull, "Disk full"},
+    CatalogueRow{ErrorCode::kInputPastEndOfFile, "Input past end of file"},
+    CatalogueRow{ErrorCode::kBadFileName, "Bad file name"},
+    CatalogueRow{ErrorCode::kTooManyFiles, "Too many files"},
+    CatalogueRow{ErrorCode::kDeviceUnavailable, "Device unavailable"},
+    CatalogueRow{ErrorCode::kPermissionDenied, "Permission denied"},
+    CatalogueRow{ErrorCode::kDiskNotReady, "Disk not ready"},
+    CatalogueRow{ErrorCode::kDiskMediaError, "Disk-media error"},
+    CatalogueRow{ErrorCode::kPathFileAccessError, "Path/File access error"},
+    CatalogueRow{ErrorCode::kPathNotFound, "Path not found"},
+    CatalogueRow{ErrorCode::kUnprintableError, "Unprintable error"},
+    CatalogueRow{ErrorCode::kRedoFromStart, "Redo from start"},
+    CatalogueRow{ErrorCode::kHitAnyKey, "Hit any key to return to system"},
+    CatalogueRow{ErrorCode::kIn, " in "},
+    CatalogueRow{ErrorCode::kModule, "module "},
+    CatalogueRow{ErrorCode::kAtAddress, " at address "},
+    CatalogueRow{ErrorCode::kBreak, "*Break*"},
+    CatalogueRow{ErrorCode::kStartupOutOfMemory, "Out of memory"},
+    CatalogueRow{ErrorCode::kDosVersion, "R6004\r\n- DOS 2.10 or later required"},
+    CatalogueRow{ErrorCode::kRunTimeError, "\r\nrun-time error "},
 };
 
 constexpr uint16_t kNumberedGroup = 0x1000;
@@ -56,7 +56,7 @@ constexpr uint16_t kNumberedGroup = 0x1000;
 std::string_view messageText(uint16_t code) {
   const uint16_t key = (code >> 8) == 0 ? static_cast<uint16_t>(kNumberedGroup | code) : code;
   for (const CatalogueRow& row : kCatalogue) {
-    if (row.key == key) return row.text;
+    if (codeValue(row.code) == key) return row.text;
   }
   return messageText(ErrorCode::kUnprintableError);
 }

@@ -1,15 +1,10 @@
 #include "console/fatal_stop.h"
 
-#include <chrono>
 #include <cstdio>
 #include <thread>
 
 namespace dados {
 namespace {
-
-constexpr std::string_view kLineEnd = "\r";
-// The pause before "Hit any key" waits: keys typed before it ends are discarded.
-constexpr std::chrono::milliseconds kPromptPause{200};
 
 std::string hex4(uint16_t value) {
   char text[5];
@@ -31,12 +26,12 @@ void waitForAnyKey(KeySource& keys) {
 
 void shutdown(uint16_t code, StopContext& context) {
   if (code != 0 && code < kFirstCodeWithoutLocation && context.bothStreamsAreTerminals) {
-    context.console.write(kLineEnd);
+    context.console.write(kConsoleLineEnd);
     context.console.write(messageText(ErrorCode::kHitAnyKey));
     context.console.flush();
-    std::this_thread::sleep_for(kPromptPause);
+    context.pause(kPromptPause);
     waitForAnyKey(context.keys);
-    context.console.write(kLineEnd);
+    context.console.write(kConsoleLineEnd);
   }
   context.console.flush();
 }
@@ -50,8 +45,10 @@ void closeAllReportingFailures(StopContext& context) {
 
 }  // namespace
 
+void sleepFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+
 std::string fatalReportText(uint16_t code, CodeLocation location, std::string_view moduleName) {
-  std::string text(kLineEnd);
+  std::string text(kConsoleLineEnd);
   text += messageText(code);
   if (code < kFirstCodeWithoutLocation) {
     if (code < kFirstCodeWithoutIn) text += messageText(ErrorCode::kIn);
@@ -60,7 +57,7 @@ std::string fatalReportText(uint16_t code, CodeLocation location, std::string_vi
     text += messageText(ErrorCode::kAtAddress);
     text += hex4(location.segment) + ":" + hex4(location.offset);
   }
-  text += kLineEnd;
+  text += kConsoleLineEnd;
   return text;
 }
 
@@ -73,10 +70,6 @@ int fatalStop(const FatalError& error, StopContext& context) {
 }
 
 int breakStop(StopContext& context) {
-  try {
-    context.keys.discardWaiting();
-  } catch (const TerminationRequest&) {
-  }
   context.console.write(messageText(ErrorCode::kBreak));
   closeAllReportingFailures(context);
   shutdown(codeValue(ErrorCode::kBreak), context);

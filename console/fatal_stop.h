@@ -7,6 +7,8 @@
 // caller restores the terminal and returns it from main.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,12 +26,21 @@ inline constexpr int kSignalExitBase = 128;
 // Every module name is 8 bytes: seven letters and a pad blank.
 inline constexpr size_t kModuleNameLength = 8;
 
+// The pause after "Hit any key" is shown and before its key is taken: keys typed until it ends
+// are discarded.
+inline constexpr std::chrono::milliseconds kPromptPause{200};
+
+// Sleeps for `duration`: the real pause of the prompt.
+void sleepFor(std::chrono::milliseconds duration);
+
 struct StopContext {
   Console& console;
   KeySource& keys;
   ChannelTable& channels;
   std::string_view moduleName;   // "volmera " or "tesquin "
   bool bothStreamsAreTerminals;  // decides the "Hit any key" prompt
+  // Waits out kPromptPause; tests give one that records instead of sleeping.
+  std::function<void(std::chrono::milliseconds)> pause = sleepFor;
 };
 
 // The report as console bytes: a line end, the message, for codes below 9800h the location part,
@@ -40,8 +51,8 @@ std::string fatalReportText(uint16_t code, CodeLocation location, std::string_vi
 // prompt and returns 255.
 int fatalStop(const FatalError& error, StopContext& context);
 
-// Discards waiting keys, writes "*Break*" where the cursor stands, closes every channel, runs the
-// shutdown prompt and returns 0.
+// Writes "*Break*" where the cursor stands (the break key has already discarded the keys waiting
+// behind it), closes every channel, runs the shutdown prompt and returns 0.
 int breakStop(StopContext& context);
 
 // Closes every channel (buffered output reaches the file) and returns 128 + the signal number.

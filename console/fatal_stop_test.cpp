@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <deque>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "console/fake_file_system.h"
 #include "console/print_statement.h"
@@ -58,9 +61,24 @@ class FatalStopTest : public ::testing::Test {
     printer.printText(text, separator);
   }
 
+  // A stop whose prompt pause is noted with what the user saw and how many discards came before it.
   StopContext context(bool terminals) {
-    return StopContext{console_, keys_, channels_, "volmera ", terminals};
+    return StopContext{console_,
+                       keys_,
+                       channels_,
+                       "volmera ",
+                       terminals,
+                       [this](std::chrono::milliseconds duration) {
+                         pauses_.push_back({duration, out_.text(), keys_.discards()});
+                       }};
   }
+
+  struct Pause {
+    std::chrono::milliseconds duration;
+    std::string shown;
+    int discardsBefore;
+  };
+  std::vector<Pause> pauses_;
 
   ScratchDirectory scratch_{"stop"};
   std::filesystem::path dir_ = scratch_.path();
@@ -100,6 +118,7 @@ TEST_F(FatalStopTest, ReportFlushesTheFileAndNoPromptWhenRedirected) {
   EXPECT_FALSE(channels_.isOpen(1));
   EXPECT_EQ(std::filesystem::file_size(dir_ / "dados.txt"), 16u);
   EXPECT_EQ(keys_.left(), 2u);
+  EXPECT_TRUE(pauses_.empty());
 }
 
 TEST_F(FatalStopTest, AFailingCloseGetsItsOwnReport) {
@@ -119,6 +138,11 @@ TEST_F(FatalStopTest, AtTheTerminalTheStopWaitsForOneKey) {
                                         "\r\n\r\nHit any key to return to system\r\n"));
   EXPECT_EQ(keys_.left(), 1u);
   EXPECT_EQ(keys_.discards(), 2);
+  // The prompt is on show for the whole pause, and the keys typed during it are discarded after.
+  ASSERT_EQ(pauses_.size(), 1u);
+  EXPECT_EQ(pauses_[0].duration, std::chrono::milliseconds(200));
+  EXPECT_THAT(pauses_[0].shown, ::testing::EndsWith("\r\nHit any key to return to system"));
+  EXPECT_EQ(pauses_[0].discardsBefore, 0);
 }
 
 TEST_F(FatalStopTest, ASignalDuringThePromptEndsTheWaitButNotTheStop) {

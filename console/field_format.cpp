@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "counting/uint128.h"
+
 namespace dados {
 namespace {
-
-__extension__ typedef unsigned __int128 Uint128;
 
 // Below this magnitude a double is far from the half that would make it show 1, so its digits are
 // never needed. A value on either side of the (inexact) constant rounds to a whole 0 both ways.

@@ -6,7 +6,6 @@ namespace dados {
 namespace {
 
 constexpr std::string_view kFileLineEnd = "\r\n";
-constexpr std::string_view kConsoleLineEnd = "\r";
 
 }  // namespace
 

@@ -11,8 +11,6 @@ namespace dados {
 namespace {
 
 constexpr std::string_view kQuestionMark = "? ";
-// A console line end (CR LF on a stream).
-constexpr std::string_view kLineEnd = "\r";
 
 }  // namespace
 
@@ -25,19 +23,19 @@ int16_t Questions::askInteger(std::string_view prompt) {
       case AnswerVerdict::kValue:
         return reading.value;
       case AnswerVerdict::kOverflow:
-        console_.write(kLineEnd);
+        console_.write(kConsoleLineEnd);
         console_.write(messageText(ErrorCode::kOverflow));
         break;
       case AnswerVerdict::kTypeMismatch:
-        console_.write(kLineEnd);
+        console_.write(kConsoleLineEnd);
         console_.write(messageText(ErrorCode::kTypeMismatch));
         break;
       case AnswerVerdict::kMalformed:
         break;
     }
-    console_.write(kLineEnd);
+    console_.write(kConsoleLineEnd);
     console_.write(messageText(ErrorCode::kRedoFromStart));
-    console_.write(kLineEnd);
+    console_.write(kConsoleLineEnd);
   }
 }
 

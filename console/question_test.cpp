@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -71,6 +72,8 @@ struct ScreenCase {
   CursorShape shape;
   int beeps;
 };
+// A case prints as its name, in test listings and failure messages.
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class LineEditorOnScreen : public testing::TestWithParam<ScreenCase> {};
 
@@ -399,6 +402,7 @@ struct TranscriptCase {
   int16_t value;
   std::string transcript;
 };
+void PrintTo(const TranscriptCase& c, std::ostream* os) { *os << c.name; }
 
 class AskIntegerOnStream : public testing::TestWithParam<TranscriptCase> {};
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "counting/uint128.h"
+
 namespace dados {
 namespace {
-
-using Wide = unsigned __int128;
 
 // Exponent of the least subnormal double, 2^-1074.
 constexpr long kLeastExponent = -1074;
@@ -16,7 +16,7 @@ constexpr long kSignificandBits = 53;
 constexpr long kExactQuotientBits = 66;
 // The fast quotient is within 5 units of the true one; a remainder closer than this to the
 // halfway point goes the exact way.
-constexpr Wide kFastMargin = 16;
+constexpr Uint128 kFastMargin = 16;
 
 long bitLength(const Count& x) { return static_cast<long>(mpz_sizeinbase(x.get_mpz_t(), 2)); }
 
@@ -35,14 +35,14 @@ uint64_t topBits(const Count& x, long length) {
 // Rounding of q × 2^scale to the nearest double from 64-bit tops, or false when the tops cannot
 // decide it.
 bool fastRatio(const Count& a, long la, const Count& b, long lb, double& result) {
-  const Wide q = (Wide{topBits(a, la)} << 64) / topBits(b, lb);  // in (2^63, 2^65)
+  const Uint128 q = (Uint128{topBits(a, la)} << 64) / topBits(b, lb);  // in (2^63, 2^65)
   const long scale = la - lb - 64;
   const long length = (q >> 64) != 0 ? 65 : 64;
   const long unit = std::max(length - 1 + scale - (kSignificandBits - 1), kLeastExponent);
   const long dropped = unit - scale;
   if (dropped >= 127) return false;
-  const Wide half = Wide{1} << (dropped - 1);
-  const Wide rest = q & ((Wide{1} << dropped) - 1);
+  const Uint128 half = Uint128{1} << (dropped - 1);
+  const Uint128 rest = q & ((Uint128{1} << dropped) - 1);
   if (rest + kFastMargin >= half && rest <= half + kFastMargin) return false;
   const uint64_t rounded = static_cast<uint64_t>(q >> dropped) + (rest > half ? 1 : 0);
   result = std::ldexp(static_cast<double>(rounded), static_cast<int>(unit));

@@ -62,10 +62,11 @@ int waitForStatus(pid_t pid) {
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
 }
 
-pid_t spawnIn(const std::string& dir, const std::string& binary, int inputFd,
-              const std::string& inputPath, const std::string& outputPath,
-              const std::map<std::string, std::optional<std::string>>& envChanges,
-              std::vector<std::string> args = {}, const std::string& errorPath = "") {
+// An empty errorPath leaves stderr as it is.
+pid_t spawnIn(const std::string& dir, const std::string& binary,
+              const std::vector<std::string>& arguments, int inputFd, const std::string& inputPath,
+              const std::string& outputPath, const std::string& errorPath,
+              const std::map<std::string, std::optional<std::string>>& envChanges) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (inputFd >= 0) {
@@ -85,9 +86,10 @@ pid_t spawnIn(const std::string& dir, const std::string& binary, int inputFd,
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::string program = binary;
-  std::vector<char*> argv{program.data()};
-  for (std::string& arg : args) argv.push_back(arg.data());
+  std::vector<std::string> argumentTexts = {binary};
+  argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : argumentTexts) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
   pid_t pid = 0;
@@ -100,12 +102,12 @@ pid_t spawnIn(const std::string& dir, const std::string& binary, int inputFd,
 }  // namespace
 
 RunResult ProgramSandbox::run(const std::string& binary, const std::string& input,
-                              const std::vector<std::string>& args) {
+                              const std::vector<std::string>& arguments) {
   writeFile(kInputFile, input);
   const std::string inputPath = path(kInputFile);
   const std::string outputPath = path(kOutputFile);
   const std::string errorPath = path(kErrorFile);
-  const pid_t pid = spawnIn(dir_, binary, -1, inputPath, outputPath, env_, args, errorPath);
+  const pid_t pid = spawnIn(dir_, binary, arguments, -1, inputPath, outputPath, errorPath, env_);
   RunResult result;
   result.status = waitForStatus(pid);
   result.out = readFile(kOutputFile).value_or("");
@@ -119,7 +121,7 @@ RunResult ProgramSandbox::run(const std::string& binary, const std::string& inpu
 std::unique_ptr<RunningProgram> ProgramSandbox::start(const std::string& binary) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  const pid_t pid = spawnIn(dir_, binary, pipeFds[0], "", path(kOutputFile), env_);
+  const pid_t pid = spawnIn(dir_, binary, {}, pipeFds[0], "", path(kOutputFile), "", env_);
   close(pipeFds[0]);
   return std::make_unique<RunningProgram>(pid, pipeFds[1], path(kOutputFile));
 }

@@ -1,10 +1,10 @@
 // Runs a real program binary for end-to-end tests.
 //
 // Each ProgramSandbox is a fresh temporary directory, removed at the end. run() starts the binary
-// there with the given stdin bytes (from a file, so stdin is not a terminal), arguments, and
-// stdout and stderr captured into files (so stdout is not a terminal either), and waits for it. The
-// command interpreter is a recording fake unless the test names another: it appends its arguments,
-// one per line, to "shell.log" in the sandbox and exits.
+// there with the given stdin bytes (from a file, so stdin is not a terminal) and stdout and stderr
+// captured into files (so stdout is not a terminal either), and waits for it. The command
+// interpreter is a recording fake unless the test names another: it appends its arguments, one per
+// line, to "shell.log" in the sandbox and exits.
 #pragma once
 
 #include <map>
@@ -19,7 +19,7 @@ namespace dados::e2e {
 
 struct RunResult {
   std::string out;  // everything written to stdout, as bytes
-  std::string err;  // everything written to stderr by run()
+  std::string err;  // everything written to stderr, as bytes (run() only)
   int status;       // exit status, or 128 + n after signal n
 };
 
@@ -60,8 +60,9 @@ class ProgramSandbox {
   // Extra environment for the next runs; an empty optional removes the variable.
   void setEnv(const std::string& name, std::optional<std::string> value) { env_[name] = value; }
 
+  // Arguments follow the program's name.
   RunResult run(const std::string& binary, const std::string& input,
-                const std::vector<std::string>& args = {});
+                const std::vector<std::string>& arguments = {});
   // Starts the binary with a pipe as stdin; stdout still goes to a file.
   std::unique_ptr<RunningProgram> start(const std::string& binary);
 

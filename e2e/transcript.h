@@ -27,7 +27,11 @@ std::string reportLine(std::string_view message, std::string_view module);
 
 // A number item as the programs print it: sign position, digits, one blank.
 inline std::string numberText(int value) {
-  return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
+  const long long wide = value;  // -INT_MIN does not fit an int
+  std::string text(1, wide < 0 ? '-' : ' ');
+  text += std::to_string(wide < 0 ? -wide : wide);
+  text += ' ';
+  return text;
 }
 
 // The opening screen of the equal-dice program.

@@ -72,7 +72,7 @@ std::string twoD6Block(int constant) {
   if (constant != 0) block += crlfLines({"", "Constante:    " + numberText(constant)});
   block += crlfLines({"", "Suma | % = | %>=", "-----+-----+-----"});
   for (int sum = 2; sum <= 12; ++sum) {
-    char total[8];
+    char total[sizeof "-2147483648 "];  // any int, right-aligned in 4 columns, and a blank
     std::snprintf(total, sizeof total, "%4d ", constant + sum);
     block += crlfLines({total + k2d6Rows[sum - 2]});
   }

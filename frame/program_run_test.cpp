@@ -3,20 +3,26 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/answer_display.h"
 #include "console/fake_key_source.h"
 #include "console/fake_process_launcher.h"
 #include "console/scratch_directory.h"
 #include "console/stream_console.h"
+#include "frame/texts.h"
 
 namespace dados {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
@@ -49,12 +55,58 @@ class OneRowProgram : public DiceProgram {
   std::function<void()> failure_;
 };
 
+// A stream console that notes, in one log shared with the launcher and the keys, when it clears the
+// screen, hands the terminal over and takes it back, and what it writes (consecutive writes as one
+// entry).
+class LoggingConsole : public Console {
+ public:
+  LoggingConsole(OutputStream& out, std::vector<std::string>& log) : console_(out), log_(log) {}
+  int column() const override { return console_.column(); }
+  void write(std::string_view bytes) override {
+    if (log_.empty() || !log_.back().starts_with(kWrite)) log_.emplace_back(kWrite);
+    log_.back() += bytes;
+    console_.write(bytes);
+  }
+  void clearScreen() override {
+    log_.emplace_back("clear screen");
+    console_.clearScreen();
+  }
+  void beep() override { console_.beep(); }
+  void flush() override { console_.flush(); }
+  void suspend() override {
+    log_.emplace_back("suspend");
+    console_.suspend();
+  }
+  void resume() override {
+    log_.emplace_back("resume");
+    console_.resume();
+  }
+
+ private:
+  static constexpr std::string_view kWrite = "write ";
+  StreamConsole console_;
+  std::vector<std::string>& log_;
+};
+
 // A run in a temporary directory, with a stream console, scripted keys and a recording launcher.
 class ProgramRunTest : public ::testing::Test {
  protected:
   int run() {
     RunEnvironment environment{console_, keys_, questions_, channels_, launcher_, false};
     return runProgram(program_, environment);
+  }
+
+  // The log from the editor's hand-over on: every wait for a key, the editor's run with the state
+  // of the results file, and the console's steps.
+  std::vector<std::string> closingLog() {
+    keys_.setBeforeWait([this] { log_.emplace_back("wait for a key"); });
+    launcher_.setDuringRun([this] {
+      log_.emplace_back(channels_.isOpen(texts::kResultsChannel) ? "editor, file open"
+                                                                 : "editor, file closed");
+    });
+    EXPECT_EQ(run(), 0);
+    const auto handOver = std::find(log_.begin(), log_.end(), "suspend");
+    return std::vector<std::string>(handOver, log_.end());
   }
 
   std::string results() {
@@ -68,7 +120,8 @@ class ProgramRunTest : public ::testing::Test {
   CurrentDirectoryScope inScratch_{scratch_.path()};
   std::filesystem::path dir_ = scratch_.path();
   StringOutputStream out_;
-  StreamConsole console_{out_};
+  std::vector<std::string> log_;
+  LoggingConsole console_{out_, log_};
   StreamAnswerDisplay display_{console_};
   FakeKeySource keys_;
   Questions questions_{console_, display_, keys_};
@@ -89,6 +142,14 @@ TEST_F(ProgramRunTest, AWholeRunWritesTheBlockRunsTheEditorAndKeepsTheFileOnN) {
               ::testing::ElementsAre("/bin/sh", "-c", "edit dados.txt"));
   EXPECT_THAT(out_.text(), EndsWith("\xA8"
                                     "Borrar el archivo de datos? [s/n]\r\n"));
+}
+
+TEST_F(ProgramRunTest, TheEditorRunsOnTheClosedFileThenTheScreenIsClearedForTheQuestion) {
+  keys_.type("0\rn");
+  EXPECT_THAT(closingLog(), ElementsAre("suspend", "editor, file closed", "resume", "clear screen",
+                                        "write \xA8"
+                                        "Borrar el archivo de datos? [s/n]\r",
+                                        "wait for a key"));
 }
 
 TEST_F(ProgramRunTest, SDeletesTheFile) {

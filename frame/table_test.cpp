@@ -3,10 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <new>
-
-#include "frame/die.h"
 
 namespace dados {
 namespace {
@@ -38,8 +37,8 @@ TEST(TableTest, SizeLimitsStopWithSubscriptOutOfRange) {
       {0, 32767, 2, ErrorCode::kSubscriptOutOfRange},  // 32,768 entries
       {0, 16383, 4, ErrorCode::kNone},
       {0, 16384, 4, ErrorCode::kSubscriptOutOfRange},
-      {1, 5957, kDieSpecBytes, ErrorCode::kNone},
-      {1, 5958, kDieSpecBytes, ErrorCode::kSubscriptOutOfRange},
+      {1, 5957, 11, ErrorCode::kNone},  // 65,536 bytes are no whole number of entries
+      {1, 5958, 11, ErrorCode::kSubscriptOutOfRange},
       {-32769, -32760, 2, ErrorCode::kSubscriptOutOfRange},  // a bound beyond 16 bits
       {32760, 32768, 2, ErrorCode::kSubscriptOutOfRange},
   };
@@ -49,21 +48,28 @@ TEST(TableTest, SizeLimitsStopWithSubscriptOutOfRange) {
   }
 }
 
+// A record of several fields, as the programs' entries are: two 16-bit numbers and a text.
+struct Record {
+  int16_t low;
+  int16_t high;
+  std::array<char, 5> label;
+};
+constexpr size_t kRecordBytes = 9;
+
 TEST(TableTest, EntriesStartAtZeroAndKeepTheirOwnBounds) {
-  Table<DieSpec> dice = createTable<DieSpec>(-2, 3, kDieSpecBytes);
-  EXPECT_EQ(dice.lower(), -2);
-  EXPECT_EQ(dice.upper(), 3);
-  EXPECT_EQ(dice.size(), 6);
+  Table<Record> records = createTable<Record>(-2, 3, kRecordBytes);
+  EXPECT_EQ(records.lower(), -2);
+  EXPECT_EQ(records.upper(), 3);
+  EXPECT_EQ(records.size(), 6);
   for (int i = -2; i <= 3; ++i) {
-    EXPECT_EQ(dice[i].low, 0);
-    EXPECT_EQ(dice[i].high, 0);
-    EXPECT_EQ(dice[i].current, 0);
-    EXPECT_THAT(dice[i].label, testing::Each('\0'));
+    EXPECT_EQ(records[i].low, 0);
+    EXPECT_EQ(records[i].high, 0);
+    EXPECT_THAT(records[i].label, testing::Each('\0'));
   }
-  dice[-2].high = 6;
-  dice[3].high = 9;
-  EXPECT_EQ(dice.data()[0].high, 6);
-  EXPECT_EQ(dice.data()[5].high, 9);
+  records[-2].high = 6;
+  records[3].high = 9;
+  EXPECT_EQ(records.data()[0].high, 6);
+  EXPECT_EQ(records.data()[5].high, 9);
 }
 
 TEST(TableTest, RecreatingGivesAFreshZeroedTable) {

@@ -22,6 +22,8 @@ inline constexpr std::string_view kDeleteAnswer = "s";
 inline constexpr std::string_view kResultsFileName = "dados.txt";
 inline constexpr int kResultsChannel = 1;
 inline constexpr std::string_view kEditorCommand = "edit ";
+// The start of the report's dice line; each program follows it with its own dice.
+inline constexpr std::string_view kDiceLabel = "Dados:";
 
 inline constexpr std::string_view kCreditLine = "Proyecto Dados (dados@example.org)";
 inline constexpr std::string_view kDescriptionLine2 =

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "frame/dice_program.h"
-#include "frame/die.h"
 #include "frame/table.h"
+#include "tesquin/die.h"
 
 namespace dados {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "counting/count.h"
-#include "frame/die.h"
 #include "frame/sum_table.h"
 #include "frame/table.h"
+#include "tesquin/die.h"
 
 namespace dados {
 

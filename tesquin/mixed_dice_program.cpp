@@ -40,7 +40,7 @@ SumTable MixedDiceProgram::countOutcomes() { return countMixedDice(*dice_, range
 
 void MixedDiceProgram::writeDiceLine(Printer& printer) const {
   printer.selectChannel(texts::kResultsChannel);
-  printer.printText("Dados:", Separator::kZone);
+  printer.printText(texts::kDiceLabel, Separator::kZone);
   printer.printNumber(dice_->upper(), Separator::kEnd);
 }
 

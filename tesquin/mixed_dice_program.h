@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "frame/dice_program.h"
-#include "frame/die.h"
 #include "frame/table.h"
+#include "tesquin/die.h"
 #include "tesquin/die_list.h"
 
 namespace dados {

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "frame/die.h"
 #include "frame/sum_table.h"
 #include "frame/table.h"
+#include "tesquin/die.h"
 
 namespace dados {
 

@@ -34,7 +34,7 @@ SumTable EqualDiceProgram::countOutcomes() { return counter_.countEqualDice(dice
 
 void EqualDiceProgram::writeDiceLine(Printer& printer) const {
   printer.selectChannel(texts::kResultsChannel);
-  printer.printText("Dados:", Separator::kZone);
+  printer.printText(texts::kDiceLabel, Separator::kZone);
   printer.printNumber(diceCount_, Separator::kJoin);
   printer.printText("d", Separator::kJoin);
   printer.printNumber(faces_, Separator::kEnd);

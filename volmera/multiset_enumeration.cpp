@@ -5,6 +5,7 @@
 
 #include "console/error_code.h"
 #include "console/fatal_error.h"
+#include "counting/uint128.h"
 
 namespace dados {
 namespace {
@@ -84,7 +85,7 @@ int32_t multisetWeight(const Table<int16_t>& faces, Table<int16_t>& faceCounts,
 uint64_t multisetCount(int diceCount, int faceCount) {
   // C(N + T - 1, N), built as C(T - 1 + k, k) for k = 1 .. N; each step's quotient is exact and
   // the values only grow, so the first one past 64 bits settles it.
-  unsigned __int128 count = 1;
+  Uint128 count = 1;
   for (int k = 1; k <= diceCount; ++k) {
     count = count * static_cast<unsigned>(faceCount - 1 + k) / static_cast<unsigned>(k);
     if (count > std::numeric_limits<uint64_t>::max()) return std::numeric_limits<uint64_t>::max();

@@ -1,0 +1,95 @@
+#include "frame/command_line.h"
+
+#include <unistd.h>
+
+#include "console/output_stream.h"
+
+namespace dados {
+namespace {
+
+constexpr std::string_view kHelpOption = "--help";
+constexpr std::string_view kVersionOption = "--version";
+constexpr std::string_view kPackageName = "dados";
+
+// The part of the help text that both programs share, after the program's own summary.
+constexpr std::string_view kSharedHelp =
+    "Cada cálculo añade un informe al final del archivo dados.txt del directorio\n"
+    "actual: para cada suma posible, el % de tiradas que dan exactamente esa suma\n"
+    "(% =) y el % de las que dan esa suma o una mayor (%>=).\n"
+    "\n"
+    "Un número de dados 0 (o INTRO solo) termina: el programa abre dados.txt con la\n"
+    "orden «edit dados.txt» (el lanzador edit del programa abre el editor del\n"
+    "usuario) y después pregunta «¿Borrar el archivo de datos? [s/n]»: s o S borra\n"
+    "el archivo, cualquier otra tecla lo conserva.\n"
+    "\n"
+    "Las respuestas pueden llegar por una tubería y la salida puede ir a un archivo\n"
+    "(en la página de códigos 437, con fin de línea CR LF), por ejemplo:\n";
+
+constexpr std::string_view kOptionsAndEnvironment =
+    "\n"
+    "Opciones:\n"
+    "  --help      muestra esta ayuda y termina\n"
+    "  --version   muestra el nombre y la versión y termina\n"
+    "Cualquier otro argumento se ignora.\n"
+    "\n"
+    "Entorno:\n"
+    "  COMSPEC     el intérprete que ejecuta «edit dados.txt» (vacío o sin definir:\n"
+    "              /bin/sh)\n"
+    "  VISUAL, EDITOR\n"
+    "              el editor que abre edit (si no, sensible-editor, nano o vi)\n"
+    "  TERM        el tipo de terminal; sin control del cursor, el diálogo va en\n"
+    "              modo de líneas\n"
+    "\n"
+    "Estado de salida:\n"
+    "  0           fin normal, o Ctrl-C mientras se escribe una respuesta\n"
+    "  255         error fatal, con su informe en pantalla\n"
+    "  128+N       terminado por la señal N\n"
+    "\n"
+    "Manual completo: man ";
+
+}  // namespace
+
+CommandLineRequest readCommandLine(int argc, const char* const* argv) {
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view argument = argv[index];
+    if (argument == kHelpOption) return CommandLineRequest::kShowHelp;
+    if (argument == kVersionOption) return CommandLineRequest::kShowVersion;
+  }
+  return CommandLineRequest::kRunDialogue;
+}
+
+std::string helpText(const ProgramHelp& help) {
+  std::string text = "Uso: ";
+  text += help.name;
+  text += " [--help | --version]\n\n";
+  text += help.summary;
+  text += '\n';
+  text += kSharedHelp;
+  text += "  ";
+  text += help.example;
+  text += '\n';
+  text += kOptionsAndEnvironment;
+  text += help.name;
+  text += '\n';
+  return text;
+}
+
+std::string versionText(std::string_view name, std::string_view version) {
+  std::string text(name);
+  text += " (";
+  text += kPackageName;
+  text += ") ";
+  text += version;
+  text += '\n';
+  return text;
+}
+
+int answerOnStandardOutput(CommandLineRequest request, const ProgramHelp& help) {
+  FdOutputStream out(STDOUT_FILENO);
+  out.write(request == CommandLineRequest::kShowHelp ? helpText(help)
+                                                     : versionText(help.name, DADOS_VERSION));
+  out.flush();
+  return 0;
+}
+
+}  // namespace dados
