@@ -10,7 +10,6 @@ namespace {
 constexpr int kHalf = 50;
 constexpr int kLowPoint = 5;
 constexpr int kHighPoint = 95;
-constexpr int kWhole = 100;
 
 // The smallest total whose chance of that total or less is at least percent / 100.
 int64_t pointAt(const Distribution& distribution, int percent) {
@@ -18,7 +17,7 @@ int64_t pointAt(const Distribution& distribution, int percent) {
   Count below = 0;
   for (size_t k = 0; k < distribution.ways.size(); ++k) {
     below += distribution.ways[k];
-    if (below * kWhole >= needed) return distribution.lowest + static_cast<int64_t>(k);
+    if (below * kPercentScale >= needed) return distribution.lowest + static_cast<int64_t>(k);
   }
   return distribution.lowest + static_cast<int64_t>(distribution.ways.size()) - 1;
 }
@@ -36,6 +35,12 @@ Distribution distributionOf(const Roll& roll) {
   Distribution distribution{lowestTotal(roll), countDiceGroups(groups), 0};
   for (const Count& ways : distribution.ways) distribution.outcomes += ways;
   return distribution;
+}
+
+mpq_class percentOf(const Count& ways, const Count& outcomes) {
+  mpq_class percent(ways * kPercentScale, outcomes);
+  percent.canonicalize();
+  return percent;
 }
 
 std::vector<Count> waysAtLeast(const Distribution& distribution) {

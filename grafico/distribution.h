@@ -25,6 +25,12 @@ struct Distribution {
 // REQUIRES: rollLimitError(roll) is nullopt. A failing allocation throws std::bad_alloc.
 Distribution distributionOf(const Roll& roll);
 
+// Chances are shown as percentages of the outcomes.
+inline constexpr int kPercentScale = 100;
+
+// ways / outcomes × 100, exact and reduced. REQUIRES: outcomes > 0.
+mpq_class percentOf(const Count& ways, const Count& outcomes);
+
 // atLeast[k]: the outcomes whose total is lowest + k or more.
 std::vector<Count> waysAtLeast(const Distribution& distribution);
 

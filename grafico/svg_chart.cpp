@@ -35,7 +35,6 @@ constexpr double kNarrowestGappedSlot = 3;
 constexpr double kMostYTicks = 8;
 constexpr double kMostXTicks = 16;
 constexpr std::array<double, 3> kNiceSteps = {1, 2, 5};
-constexpr int kPercent = 100;
 constexpr int kNoteDigits = 2;
 constexpr int kTipDigits = 6;  // of the chance in a bar's tooltip
 constexpr std::string_view kSvgExtension = ".svg";
@@ -95,12 +94,6 @@ std::string line(double x1, double y1, double x2, double y2, std::string_view ex
          "\" y2=\"" + number(y2) + "\"" + std::string(extra) + "/>\n";
 }
 
-mpq_class percentOf(const Count& ways, const Count& outcomes) {
-  mpq_class percent(ways * kPercent, outcomes);
-  percent.canonicalize();
-  return percent;
-}
-
 }  // namespace
 
 std::string svgChart(std::string_view title, const Distribution& distribution,
@@ -114,7 +107,7 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
   const double slot = kPlotWidth / slots;
   Count highest = 0;
   for (size_t k = first; k < end; ++k) highest = std::max(highest, values[k]);
-  const double top = nearestRatio(highest, distribution.outcomes) * kPercent;
+  const double top = nearestRatio(highest, distribution.outcomes) * kPercentScale;
   const double yStep = niceStep(top, kMostYTicks);
   const double yMax = std::ceil(top / yStep) * yStep;
   const auto yOf = [&](double percent) { return kTop + kPlotHeight * (1 - percent / yMax); };
@@ -156,7 +149,7 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
   const double share = slot >= kNarrowestGappedSlot ? kBarShare : 1;
   for (size_t k = first; k < end; ++k) {
     const mpq_class percent = percentOf(values[k], distribution.outcomes);
-    const double y = yOf(nearestRatio(values[k], distribution.outcomes) * kPercent);
+    const double y = yOf(nearestRatio(values[k], distribution.outcomes) * kPercentScale);
     const double x = xOf(static_cast<double>(k)) + slot * (1 - share) / 2;
     const int64_t total = distribution.lowest + static_cast<int64_t>(k);
     svg += "<rect class=\"bar\" x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" +

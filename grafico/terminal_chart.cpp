@@ -11,7 +11,6 @@
 namespace dados::grafico {
 namespace {
 
-constexpr int kPercent = 100;
 constexpr int kTailDigits = 2;
 // The line left free under the chart, and the title line.
 constexpr int kPromptLines = 1;
@@ -80,8 +79,7 @@ std::vector<std::string> terminalChart(std::string_view title, const Distributio
   std::vector<mpq_class> telling;  // the percentages that set the decimals: not the tails
   Count highest = 0;
   for (const Bar& bar : bars) {
-    percents.push_back(mpq_class(bar.ways * kPercent, distribution.outcomes));
-    percents.back().canonicalize();
+    percents.push_back(percentOf(bar.ways, distribution.outcomes));
     if (!isTail(bar)) telling.push_back(percents.back());
     highest = std::max(highest, bar.ways);
   }
