@@ -37,6 +37,7 @@ class FakeSystem final : public System {
   bool exists(const std::string& path) override {
     return files.contains(path) || readErrors.contains(path);
   }
+  bool sameFile(const std::string& a, const std::string& b) override { return a == b && exists(a); }
   void writeOut(std::string_view bytes) override { out += bytes; }
   void writeError(std::string_view bytes) override { err += bytes; }
 

@@ -51,6 +51,7 @@ class Run {
       return;
     }
     const std::vector<ResultsBlock> blocks = readResultsFile(read.bytes);
+    if (!standardInput) resultsPath_ = path;
     if (blocks.empty()) fail(texts::noBlocks(name), kStatusDone);
     const int count = static_cast<int>(blocks.size());
     for (int number = 1; number <= count; ++number) {
@@ -77,6 +78,10 @@ class Run {
     const RollSummary summary = summarize(roll, *distribution);
     if (options_.svgPath) {
       const std::string path = numberedSvgPath(*options_.svgPath, number, count);
+      if (resultsPath_ && system_.sameFile(path, *resultsPath_)) {
+        fail(texts::notOverwritten(path), kStatusFailed);
+        return;
+      }
       const FileError error =
           system_.writeFile(path, svgChart(title, *distribution, summary, options_.atLeast));
       if (error != FileError::kNone) {
@@ -104,6 +109,7 @@ class Run {
   const Options& options_;
   int status_ = kStatusDone;
   bool shownAny_ = false;
+  std::optional<std::string> resultsPath_;  // the file being read, which is never written
 };
 
 }  // namespace

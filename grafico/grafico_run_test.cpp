@@ -169,6 +169,18 @@ TEST_F(GraficoRunTest, SvgFilesNumberedPerBlock) {
   EXPECT_NE(single.written[0].second.find("3d6 · % de ese total o más"), std::string::npos);
 }
 
+TEST_F(GraficoRunTest, TheResultsFileIsNeverTheSvgFile) {
+  system_.files["dados.txt"] = kTwoBlocks;
+  system_.files["t-2.svg"] = kTwoBlocks;
+  EXPECT_EQ(run({"--svg", "dados.txt"}), kStatusDone);  // numbered: dados.txt-1, dados.txt-2
+  EXPECT_EQ(run({"--svg", "t.svg", "t-2.svg"}), kStatusFailed);
+  EXPECT_EQ(system_.err,
+            "dados-grafico: no se escribe «t-2.svg»: es el archivo de resultados que se lee\n");
+  EXPECT_EQ(system_.files["t-2.svg"], kTwoBlocks);
+  ASSERT_EQ(system_.written.size(), 3u);
+  EXPECT_EQ(system_.written[2].first, "t-1.svg");
+}
+
 TEST_F(GraficoRunTest, AnSvgFileThatCannotBeWritten) {
   system_.writeErrors["lleno.svg"] = FileError::kNoSpace;
   EXPECT_EQ(run({"--svg", "lleno.svg", "3d6"}), kStatusFailed);

@@ -1,5 +1,6 @@
 // What dados-grafico needs from the operating system: read a file or standard input, write a
-// file, ask whether a path exists, write to standard output and standard error; and what the
+// file, ask whether a path exists or two paths name one file, write to standard output and
+// standard error; and what the
 // standard output is (a terminal of some size and character set, or not).
 //
 // Failures are values: a FileError, which texts::fileErrorText turns into Spanish. The real
@@ -28,6 +29,8 @@ class System {
   // Creates or replaces the file with `bytes`.
   [[nodiscard]] virtual FileError writeFile(const std::string& path, std::string_view bytes) = 0;
   virtual bool exists(const std::string& path) = 0;
+  // True when both paths exist and are the same file.
+  virtual bool sameFile(const std::string& a, const std::string& b) = 0;
   virtual void writeOut(std::string_view bytes) = 0;
   virtual void writeError(std::string_view bytes) = 0;
 };

@@ -105,6 +105,13 @@ bool PosixSystem::exists(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0;
 }
 
+bool PosixSystem::sameFile(const std::string& a, const std::string& b) {
+  struct stat first;
+  struct stat second;
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 void PosixSystem::writeOut(std::string_view bytes) { (void)writeAll(STDOUT_FILENO, bytes); }
 
 void PosixSystem::writeError(std::string_view bytes) { (void)writeAll(STDERR_FILENO, bytes); }

@@ -15,6 +15,7 @@ class PosixSystem final : public System {
   ReadResult readStandardInput() override;
   [[nodiscard]] FileError writeFile(const std::string& path, std::string_view bytes) override;
   bool exists(const std::string& path) override;
+  bool sameFile(const std::string& a, const std::string& b) override;
   void writeOut(std::string_view bytes) override;
   void writeError(std::string_view bytes) override;
 };

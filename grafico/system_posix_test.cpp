@@ -29,6 +29,12 @@ TEST(PosixSystemTest, ReadsWritesAndMapsErrors) {
   EXPECT_EQ(system.readFile(dir).error, FileError::kIsDirectory);
   EXPECT_EQ(system.writeFile(dir + "/no/a.svg", "x"), FileError::kNotFound);
   EXPECT_EQ(system.writeFile(dir, "x"), FileError::kIsDirectory);
+
+  // One file under two names; a file that does not exist is no file's twin.
+  EXPECT_TRUE(system.sameFile(dir + "/a.svg", dir + "/./a.svg"));
+  ASSERT_EQ(system.writeFile(dir + "/b.svg", "x"), FileError::kNone);
+  EXPECT_FALSE(system.sameFile(dir + "/a.svg", dir + "/b.svg"));
+  EXPECT_FALSE(system.sameFile(dir + "/none", dir + "/none"));
 }
 
 TEST(PosixSystemTest, WithoutATerminalTheSizeComesFromTheEnvironment) {

@@ -49,6 +49,9 @@ inline std::string cannotRead(std::string_view name, std::string_view error) {
 inline std::string cannotWrite(std::string_view path, std::string_view error) {
   return "no se puede escribir " + quoted(path) + ": " + std::string(error);
 }
+inline std::string notOverwritten(std::string_view path) {
+  return "no se escribe " + quoted(path) + ": es el archivo de resultados que se lee";
+}
 inline std::string noBlocks(std::string_view name) {
   return std::string(name) + " no tiene ningún bloque de resultados";
 }
