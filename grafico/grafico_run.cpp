@@ -23,8 +23,8 @@ bool looksLikeFileName(const std::string& text) {
 
 class Run {
  public:
-  Run(System& system, const TerminalInfo& terminal, const Options& options)
-      : system_(system), terminal_(terminal), options_(options) {}
+  Run(System& system, const TerminalInfo& terminal, const Options& options, CountRoll count)
+      : system_(system), terminal_(terminal), options_(options), count_(count) {}
 
   int status() const { return status_; }
 
@@ -70,7 +70,7 @@ class Run {
   void show(const std::string& title, const Roll& roll, int number, int count) {
     std::optional<Distribution> distribution;
     try {
-      distribution = distributionOf(roll);
+      distribution = count_(roll);
     } catch (const std::bad_alloc&) {
       fail(texts::noMemory(rollText(roll)), kStatusFailed);
       return;
@@ -107,6 +107,7 @@ class Run {
   System& system_;
   const TerminalInfo& terminal_;
   const Options& options_;
+  CountRoll count_;
   int status_ = kStatusDone;
   bool shownAny_ = false;
   std::optional<std::string> resultsPath_;  // the file being read, which is never written
@@ -114,9 +115,10 @@ class Run {
 
 }  // namespace
 
-int runGrafico(const std::vector<std::string>& args, System& system, const TerminalInfo& terminal) {
+int runGrafico(const std::vector<std::string>& args, System& system, const TerminalInfo& terminal,
+               CountRoll count) {
   const CommandLine line = parseCommandLine(args);
-  Run run(system, terminal, line.options);
+  Run run(system, terminal, line.options, count);
   if (!line.error.empty()) {
     run.fail(line.error, kStatusFailed);
     system.writeError(texts::kTryHelp);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "grafico/distribution.h"
 #include "grafico/system.h"
 
 namespace dados::grafico {
@@ -18,7 +19,12 @@ inline constexpr int kStatusDone = 0;
 inline constexpr int kStatusSkipped = 1;
 inline constexpr int kStatusFailed = 2;
 
+// How a roll is counted: distributionOf, or in tests one that fails (a std::bad_alloc, as a
+// roll too large for the memory throws).
+using CountRoll = Distribution (*)(const Roll& roll);
+
 // `args` without the program's name.
-int runGrafico(const std::vector<std::string>& args, System& system, const TerminalInfo& terminal);
+int runGrafico(const std::vector<std::string>& args, System& system, const TerminalInfo& terminal,
+               CountRoll count = distributionOf);
 
 }  // namespace dados::grafico

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "grafico/fake_system.h"
 
 namespace dados::grafico {
@@ -179,6 +181,16 @@ TEST_F(GraficoRunTest, TheResultsFileIsNeverTheSvgFile) {
   EXPECT_EQ(system_.files["t-2.svg"], kTwoBlocks);
   ASSERT_EQ(system_.written.size(), 3u);
   EXPECT_EQ(system_.written[2].first, "t-1.svg");
+}
+
+TEST_F(GraficoRunTest, ARollWithoutMemoryToCountIt) {
+  system_.files["dados.txt"] = kTwoBlocks;
+  const CountRoll failing = [](const Roll&) -> Distribution { throw std::bad_alloc(); };
+  EXPECT_EQ(runGrafico({}, system_, pipe_, failing), kStatusFailed);
+  EXPECT_EQ(system_.err,
+            "dados-grafico: no hay memoria para contar 2d2\n"
+            "dados-grafico: no hay memoria para contar d2-d2+1\n");
+  EXPECT_EQ(system_.out, "");
 }
 
 TEST_F(GraficoRunTest, AnSvgFileThatCannotBeWritten) {
