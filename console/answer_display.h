@@ -24,11 +24,16 @@
 // accepted, followed by a line end, or on the break, as edited so far and without a line end.
 // Each beep is written at once (one BEL), so all of an answer's beeps precede its text. Ctrl-T
 // shows nothing.
+//
+// LineAnswerDisplay is line mode's, where the terminal itself echoes the line being typed and its
+// ENTER: it writes nothing but the beeps, and an accepted answer only moves the console's column
+// back to the start of the line the echo ended on.
 #pragma once
 
 #include "console/answer_line.h"
 #include "console/console.h"
 #include "console/screen_console.h"
+#include "console/stream_console.h"
 
 namespace dados {
 
@@ -100,6 +105,20 @@ class StreamAnswerDisplay : public AnswerDisplay {
 
  private:
   Console& console_;
+};
+
+class LineAnswerDisplay : public StreamAnswerDisplay {
+ public:
+  // REQUIRES: `console` outlives the display.
+  explicit LineAnswerDisplay(StreamConsole& console)
+      : StreamAnswerDisplay(console), console_(console) {}
+
+  void accept(const AnswerLine&) override { console_.lineEndedByTerminal(); }
+  void interrupt(const AnswerLine&) override {}
+  void abandon(const AnswerLine&) override {}
+
+ private:
+  StreamConsole& console_;
 };
 
 }  // namespace dados

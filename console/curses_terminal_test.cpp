@@ -99,5 +99,19 @@ TEST(CursesTerminalTest, HandsTheTerminalBackWithItsDefaultCursorShape) {
   EXPECT_EQ(lastCursorStyle(output), 0);
 }
 
+TEST(ClassifyTerminalType, OnlyATypeThatPlacesTheCursorIsDrawnAsAScreen) {
+  const struct {
+    const char* term;
+    TerminalType type;
+  } cases[] = {
+      {nullptr, TerminalType::kUnset},          {"", TerminalType::kEmpty},
+      {"no-such-term", TerminalType::kUnknown}, {"dumb", TerminalType::kNoCursorAddressing},
+      {"xterm", TerminalType::kScreen},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(classifyTerminalType(c.term), c.type) << (c.term ? c.term : "(unset)");
+  }
+}
+
 }  // namespace
 }  // namespace dados
