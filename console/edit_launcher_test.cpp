@@ -74,8 +74,8 @@ class EditLauncherTest : public testing::Test {
   // Runs the launcher on dados.txt with only the test's bin directory on PATH.
   LauncherRun runLauncher(const std::string& settings, Session session,
                           const WhileRunning& whileRunning = {}) {
-    const std::string command = "cd " + dir_ + " && exec env -i PATH=" + dir_ + "/bin " +
-                                settings + " /bin/sh " DADOS_EDIT_LAUNCHER " dados.txt";
+    const std::string command = "cd " + dir_ + " && exec env -i PATH=" + dir_ + "/bin " + settings +
+                                " /bin/sh " DADOS_EDIT_LAUNCHER " dados.txt";
     int master = -1;
     std::string slaveName;
     if (session == Session::kTerminal) {
@@ -161,7 +161,8 @@ class EditLauncherTest : public testing::Test {
       if (whileRunning && !ended) whileRunning(run.terminal, master, child);
     }
     int status = 0;
-    if (::waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (::waitpid(child, &status, 0) == child && WIFEXITED(status))
+      run.status = WEXITSTATUS(status);
   }
 };
 
@@ -231,16 +232,16 @@ TEST_F(EditLauncherTest, AnEditorThatCannotStartIsReportedUntilEnter) {
       "No se puede iniciar el editor \"no-such-editor\". Pulsar INTRO para seguir.";
   bool typed = false;
   bool endedBeforeEnter = false;
-  const LauncherRun run = runLauncher(
-      "VISUAL=no-such-editor", Session::kTerminal,
-      [&](const std::string& shown, int master, pid_t launcher) {
-        if (typed || shown.find(report) == std::string::npos) return;
-        // Shown, and still waiting a moment later.
-        ::usleep(200 * 1000);
-        endedBeforeEnter = hasEnded(launcher);
-        ASSERT_EQ(::write(master, "\n", 1), 1);
-        typed = true;
-      });
+  const LauncherRun run = runLauncher("VISUAL=no-such-editor", Session::kTerminal,
+                                      [&](const std::string& shown, int master, pid_t launcher) {
+                                        if (typed || shown.find(report) == std::string::npos)
+                                          return;
+                                        // Shown, and still waiting a moment later.
+                                        ::usleep(200 * 1000);
+                                        endedBeforeEnter = hasEnded(launcher);
+                                        ASSERT_EQ(::write(master, "\n", 1), 1);
+                                        typed = true;
+                                      });
   EXPECT_TRUE(typed) << run.terminal;
   EXPECT_FALSE(endedBeforeEnter);
   EXPECT_EQ(run.status, 127);

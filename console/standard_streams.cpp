@@ -91,6 +91,9 @@ StandardStreams::~StandardStreams() {
   if (deferredConsole_) {
     deferredConsole_->finish();
   } else {
+    // A terminal in line mode is left on a line of its own, as the screen leaves its cursor on the
+    // row below the last text: the shell's prompt never follows "*Break*" on its row.
+    if (lineMode_ && sides_.screen && streamConsole_->column() != 0) streamConsole_->write("\r");
     console().flush();
   }
   if (terminal_) terminal_->restore();
