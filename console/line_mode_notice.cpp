@@ -33,11 +33,13 @@ std::string lineModeNotice(TerminalType type, std::string_view term) {
           "a: ";  // "está vacía"
       break;
     case TerminalType::kUnknown:
-      notice = "El terminal " + shownTerm(term) + " es desconocido: ";
+      notice = "Terminal " + shownTerm(term) + " desconocido: ";
       break;
     case TerminalType::kNoCursorAddressing:
     case TerminalType::kScreen:
-      notice = "El terminal " + shownTerm(term) + " no puede situar el cursor: ";
+      notice = shownTerm(term) +
+               " no sit\xA3"
+               "a el cursor: ";  // "sitúa"
       break;
   }
   return notice + std::string(kLineModeUsed);

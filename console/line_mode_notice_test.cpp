@@ -19,10 +19,10 @@ TEST(LineModeNotice, NamesTheTermValueInOneSpanishLine) {
        "TERM est\xA0 vac\xA1"
        "a: se usa el modo de l\xA1neas sencillo.\n"},
       {TerminalType::kUnknown, "no-such-term",
-       "El terminal TERM=\"no-such-term\" es desconocido: se usa el modo de l\xA1neas sencillo.\n"},
+       "Terminal TERM=\"no-such-term\" desconocido: se usa el modo de l\xA1neas sencillo.\n"},
       {TerminalType::kNoCursorAddressing, "dumb",
-       "El terminal TERM=\"dumb\" no puede situar el cursor: se usa el modo de l\xA1neas "
-       "sencillo.\n"},
+       "TERM=\"dumb\" no sit\xA3"
+       "a el cursor: se usa el modo de l\xA1neas sencillo.\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(lineModeNotice(c.type, c.term), c.notice) << c.term;
 }
