@@ -161,6 +161,8 @@ grep -qF "VOLMERA v1" <<<"$screen" && fail "the opening screen was shown"
 sleep 1
 [[ ! -e $dir/status ]] || fail "the program ended without a key"
 end_with "$hit_any_key" x "$dir" 255
+wait_for_last_row "eco>"
+expect_last_rows "^$hit_any_key\$" '^eco>$'  # the shell's prompt follows on the next row
 expect_file "$dir/dados.txt" "$old_block" "the old block alone"
 expect_terminal_restored "$dir"
 finish_run

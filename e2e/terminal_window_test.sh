@@ -3,7 +3,8 @@
 # it leaves behind. Each run has a fresh directory and a detached tmux pane:
 #   1. 80x20, 60x20 and 40x10 panes: after two calculations (2d6, then 2d6 plus 5) the answer 77
 #      typed to the next question shows on the question's row, "¿Nº de dados? 77", the cursor
-#      right after it.
+#      right after it; Ctrl-T then puts the function-key line on the pane's last row, the question
+#      row still in sight.
 #   2. A 60x20 pane, 77 typed to the first question: the opening screen's 66-column row is cut to
 #      the pane. Grown to 100x40 with no key sent, the pane shows the whole screen at once: that
 #      row whole, the question row with 77 and the cursor after it; then the run goes on.
@@ -58,6 +59,15 @@ for size in 80x20 60x20 40x10; do
     wait_for "** Resultados añadidos al archivo **"
   done
   keys -l 77
+  wait_for_cursor_after "$question_row"
+  # The function-key line takes the pane's last row; the question row stays in sight above it.
+  keys C-t
+  for _ in $(seq 100); do
+    screen=$(capture)
+    [[ $(tail -n 1 <<<"$screen") =~ ^1\ +2\ +3\ +4 ]] && break
+    sleep 0.1
+  done
+  [[ $(tail -n 1 <<<"$screen") =~ ^1\ +2\ +3\ +4 ]] || fail "$size: the key line is not on the last row"
   wait_for_cursor_after "$question_row"
   finish_run
 done
