@@ -18,7 +18,7 @@
 // 8k-7 holds the number k followed by its field, which is empty (blank) in these programs:
 //   "1       2       3       4       5       6       7       8       9       10"
 // Ctrl-T again blanks the row. The line is part of the screen, so it stays from one answer to the
-// next.
+// next, until the end of the run blanks it (ScreenConsole::finish).
 //
 // StreamAnswerDisplay keeps the answer in memory (the AnswerLine) and writes it once: when it is
 // accepted, followed by a line end, or on the break, as edited so far and without a line end.

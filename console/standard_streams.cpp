@@ -13,8 +13,10 @@
 #include "console/line_mode_notice.h"
 
 namespace dados {
-
 namespace {
+
+// A console line end (CR LF on a stream).
+constexpr std::string_view kLineEnd = "\r";
 
 void noticeOnStandardError(const std::string& notice) {
   FdOutputStream error(STDERR_FILENO);
@@ -68,11 +70,8 @@ void StandardStreams::takeTerminal() {
 }
 
 void StandardStreams::useLineMode() {
-  if (sides_.screen) {
-    streamConsole_ = std::make_unique<StreamConsole>(terminalText_);
-  } else {
-    streamConsole_ = std::make_unique<StreamConsole>(out_);
-  }
+  OutputStream& output = sides_.screen ? static_cast<OutputStream&>(terminalText_) : out_;
+  streamConsole_ = std::make_unique<StreamConsole>(output);
   // The terminal echoes what is typed there; an answer read from elsewhere is written out.
   if (sides_.screen && sides_.keyboard) {
     display_ = std::make_unique<LineAnswerDisplay>(*streamConsole_);
@@ -93,7 +92,8 @@ StandardStreams::~StandardStreams() {
   } else {
     // A terminal in line mode is left on a line of its own, as the screen leaves its cursor on the
     // row below the last text: the shell's prompt never follows "*Break*" on its row.
-    if (lineMode_ && sides_.screen && streamConsole_->column() != 0) streamConsole_->write("\r");
+    if (lineMode_ && sides_.screen && streamConsole_->column() != 0)
+      streamConsole_->write(kLineEnd);
     console().flush();
   }
   if (terminal_) terminal_->restore();
