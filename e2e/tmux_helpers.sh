@@ -1,6 +1,6 @@
 # Shared set-up of the real-terminal tests, sourced by them: the binary under test from $1, a
-# temporary directory $work with a tmux server of its own (removed on every way out), and the
-# helpers that read the pane.
+# temporary directory $work with a tmux server of its own (removed on every way out), the helpers
+# that read the pane, and the common steps of a run: start it in a pane, answer, end it.
 # Usage (from a test script): source tmux_helpers.sh PATH_TO_VOLMERA
 
 binary=$(realpath "${1:?usage: $(basename "$0") PATH_TO_VOLMERA}")
