@@ -4,11 +4,12 @@
 // CursesTerminal is the session. Its screen side draws the 80x25 screen model in the terminal's
 // normal screen (not the alternate one), so what the program showed last stays readable after it
 // ends; a window of another size shows the part that ScreenView chooses, and a new size is drawn
-// as soon as the keyboard side reports it. Its keyboard side reads the terminal raw: no echo, no signals from the keyboard (Ctrl-C
-// arrives as a key), keys decoded by ncurses. With standard output redirected the keyboard side
-// paints nothing: ncurses writes its screen to /dev/null and only the keypad mode is sent to the
-// terminal, so the redirected output receives the program's bytes alone. With standard input
-// redirected the screen side leaves the terminal's keyboard signals alone.
+// as soon as the keyboard side reports it. Its keyboard side reads the terminal raw: no echo, no
+// signals from the keyboard (Ctrl-C arrives as a key), keys decoded by ncurses. With standard
+// output redirected the keyboard side paints nothing: ncurses writes its screen to /dev/null and
+// only the keypad mode is sent to the terminal, so the redirected output receives the program's
+// bytes alone. With standard input redirected the screen side leaves the terminal's keyboard
+// signals alone.
 //
 // CursesRenderer (a ScreenRenderer) and CursesKeySource (a KeySource) work through the session.
 // release() hands the terminal back in its normal mode (for the command interpreter), reclaim()
