@@ -17,16 +17,21 @@
 // 8k-7 holds the number k followed by its field, which is empty (blank) in these programs:
 //   "1       2       3       4       5       6       7       8       9       10"
 // Ctrl-T again blanks the row. The line is part of the screen, so it stays from one answer to the
-// next.
+// next, until the end of the run blanks it (ScreenConsole::finish).
 //
 // StreamAnswerDisplay writes the answer once: when it is accepted, followed by a line end, or at
 // the break or the end of input, as edited so far and without a line end. Each beep is written at
 // once (one BEL), so all of an answer's beeps precede its text. Ctrl-T shows nothing.
+//
+// LineAnswerDisplay is line mode's, where the terminal itself echoes the line being typed and its
+// ENTER: it writes nothing but the beeps, and an accepted answer only moves the console's column
+// back to the start of the line the echo ended on.
 #pragma once
 
 #include "console/answer_line.h"
 #include "console/console.h"
 #include "console/screen_console.h"
+#include "console/stream_console.h"
 
 namespace dados {
 
@@ -98,6 +103,20 @@ class StreamAnswerDisplay : public AnswerDisplay {
 
  private:
   Console& console_;
+};
+
+class LineAnswerDisplay : public StreamAnswerDisplay {
+ public:
+  // REQUIRES: `console` outlives the display.
+  explicit LineAnswerDisplay(StreamConsole& console)
+      : StreamAnswerDisplay(console), console_(console) {}
+
+  void accept(const AnswerLine&) override { console_.lineEndedByTerminal(); }
+  void interrupt(const AnswerLine&) override {}
+  void abandon(const AnswerLine&) override {}
+
+ private:
+  StreamConsole& console_;
 };
 
 }  // namespace dados

@@ -72,7 +72,7 @@ void ScreenAnswerDisplay::putCursorAt(size_t index) {
 void ScreenAnswerDisplay::toggleKeyLine() {
   ScreenModel& model = console_.model();
   keyLineShown_ = !keyLineShown_;
-  for (int column = 1; column <= kScreenColumns; ++column) model.putAt(kKeyLineRow, column, kBlank);
+  model.blankRow(kKeyLineRow);
   if (!keyLineShown_) return;
   for (int key = 1; key <= kKeyLineKeys; ++key) {
     const std::string number = std::to_string(key);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <string>
 #include <string_view>
 
@@ -16,6 +15,8 @@
 
 #include "console/code_page_437.h"
 #include "console/fatal_error.h"
+#include "console/screen_view.h"
+#include "console/terminal_text.h"
 #include "console/termination_signal.h"
 
 namespace dados {
@@ -67,12 +68,6 @@ bool isCapability(const char* value) {
   return value != nullptr && value != reinterpret_cast<char*>(-1);
 }
 
-void chooseCharacterLocale() {
-  const char* chosen = std::setlocale(LC_CTYPE, "");
-  const std::string_view name = chosen ? chosen : "C";
-  if (name == "C" || name == "POSIX") std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
 FILE* openFile(const char* path, const char* mode) {
   FILE* file = std::fopen(path, mode);
   if (file == nullptr) throw FatalError(ErrorCode::kDeviceUnavailable);
@@ -111,6 +106,23 @@ void sendToTerminal(int fd, const char* capability) {
 
 TerminalSides detectTerminalSides() {
   return TerminalSides{::isatty(STDOUT_FILENO) == 1, ::isatty(STDIN_FILENO) == 1};
+}
+
+TerminalType classifyTerminalType(const char* term) {
+  if (term == nullptr) return TerminalType::kUnset;
+  if (*term == '\0') return TerminalType::kEmpty;
+  // Read the description alone, on no terminal: nothing is sent and nothing is kept.
+  const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int found = 0;
+  const bool read = setupterm(term, quiet, &found) == OK;
+  TerminalType type = TerminalType::kUnknown;
+  if (read) {
+    type =
+        isCapability(tigetstr("cup")) ? TerminalType::kScreen : TerminalType::kNoCursorAddressing;
+    del_curterm(cur_term);
+  }
+  if (quiet >= 0) ::close(quiet);
+  return type;
 }
 
 CursesTerminal::CursesTerminal(TerminalSides sides) : sides_(sides) {
@@ -257,8 +269,10 @@ void CursesTerminal::reclaim() {
   if (session_ == nullptr || !released_) return;
   released_ = false;
   if (sides_.screen) {
+    // Program mode again at once; nothing is painted until the next drawing, which repaints the
+    // whole window (the frame drawn before the hand-over is never shown again).
+    reset_prog_mode();
     clearok(curscr, TRUE);
-    refresh();  // back in program mode, everything repainted from what was drawn last
   } else {
     setKeyboardRaw(true);
     sendToKeyboardTerminal(keypad_xmit);
@@ -267,7 +281,17 @@ void CursesTerminal::reclaim() {
 
 void CursesTerminal::restore() {
   if (session_ != nullptr) {
+    if (sides_.screen && active() && !drawn_) {
+      // Nothing was drawn: the terminal keeps its picture and its cursor where the lines written
+      // meanwhile left it (ending the session the usual way would move it to the bottom row).
+      curs_set(kCursorNormal);
+      std::fflush(output_);
+      reset_shell_mode();
+      released_ = true;
+    }
+    const bool placeCursor = sides_.screen && active();
     release();
+    if (placeCursor) placeCursorBelowText();
     if (keyWindow_ != nullptr) delwin(keyWindow_);
     keyWindow_ = nullptr;
     delscreen(session_);
@@ -283,23 +307,43 @@ void CursesTerminal::restore() {
   keyboardTerminal_ = -1;
 }
 
+void CursesTerminal::placeCursorBelowText() {
+  const char* move = tigetstr("cup");
+  if (!isCapability(move)) return;
+  const int fd = fileno(output_);
+  sendToTerminal(fd, tiparm(move, std::max(lastTextRow_, 0), 0));
+  if (lastTextRow_ >= 0) sendToTerminal(fd, "\r\n");  // scrolls when that row is the last
+}
+
 void CursesRenderer::draw(const ScreenModel& model) {
   if (!terminal_.active()) return;
-  const int shownRows = std::min(kScreenRows, LINES);
-  const int shownColumns = std::min(kScreenColumns, COLS);
-  cchar_t cells[kScreenColumns];
-  for (int row = 1; row <= shownRows; ++row) {
-    for (int column = 1; column <= shownColumns; ++column) {
-      const wchar_t glyph[2] = {static_cast<wchar_t>(unicodeForCodePage437(model.at(row, column))),
-                                L'\0'};
-      setcchar(&cells[column - 1], glyph, A_NORMAL, 0, nullptr);
-    }
-    mvadd_wchnstr(row - 1, 0, cells, shownColumns);
+  const WindowSize window{LINES, COLS};
+  if (window.height != drawnWindow_.height || window.width != drawnWindow_.width) {
+    // A new size: the terminal's own reflow of the old picture is painted over completely.
+    clearok(curscr, TRUE);
+    drawnWindow_ = window;
   }
+  const ScreenView view = viewFor(window, model);
+  erase();
+  cchar_t cells[kScreenColumns];
+  int lastTextRow = -1;
+  for (int windowRow = 0; windowRow < window.height; ++windowRow) {
+    const int row = view.screenRowAt(windowRow);
+    if (row == 0) continue;
+    for (int i = 0; i < view.width; ++i) {
+      const uint8_t byte = model.at(row, view.firstColumn + i);
+      const wchar_t glyph[2] = {static_cast<wchar_t>(unicodeForCodePage437(byte)), L'\0'};
+      setcchar(&cells[i], glyph, A_NORMAL, 0, nullptr);
+    }
+    mvadd_wchnstr(windowRow, 0, cells, view.width);
+    if (!model.trimmedRow(row).empty()) lastTextRow = windowRow;
+  }
+  terminal_.lastTextRow_ = lastTextRow;
+  terminal_.drawn_ = true;
   // A cursor left past the margin shows in the last column.
-  const int cursorRow = std::min(model.cursorRow(), shownRows);
-  const int cursorColumn = std::min(model.cursorColumn(), shownColumns);
-  move(cursorRow - 1, cursorColumn - 1);
+  const int cursorRow = std::max(view.windowRowOf(model.cursorRow()), 0);
+  const int cursorColumn = std::min(model.cursorColumn(), kScreenColumns) - view.firstColumn;
+  move(cursorRow, std::clamp(cursorColumn, 0, view.width - 1));
   refresh();
   terminal_.showCursor(model.cursorShape());
 }
@@ -326,6 +370,7 @@ std::optional<Key> CursesKeySource::readKey(int timeoutMs) {
             keyForCursesInput(status == KEY_CODE_YES, value, terminal_.extendedKeys_)) {
       return key;
     }
+    if (status == KEY_CODE_YES && value == KEY_RESIZE && onResize_) onResize_();
   }
 }
 

@@ -3,11 +3,13 @@
 //
 // CursesTerminal is the session. Its screen side draws the 80x25 screen model in the terminal's
 // normal screen (not the alternate one), so what the program showed last stays readable after it
-// ends. Its keyboard side reads the terminal raw: no echo, no signals from the keyboard (Ctrl-C
-// arrives as a key), keys decoded by ncurses. With standard output redirected the keyboard side
-// paints nothing: ncurses writes its screen to /dev/null and only the keypad mode is sent to the
-// terminal, so the redirected output receives the program's bytes alone. With standard input
-// redirected the screen side leaves the terminal's keyboard signals alone.
+// ends; a window of another size shows the part that ScreenView chooses, and a new size is drawn
+// as soon as the keyboard side reports it. Its keyboard side reads the terminal raw: no echo, no
+// signals from the keyboard (Ctrl-C arrives as a key), keys decoded by ncurses. With standard
+// output redirected the keyboard side paints nothing: ncurses writes its screen to /dev/null and
+// only the keypad mode is sent to the terminal, so the redirected output receives the program's
+// bytes alone. With standard input redirected the screen side leaves the terminal's keyboard
+// signals alone.
 //
 // CursesRenderer (a ScreenRenderer) and CursesKeySource (a KeySource) work through the session.
 // release() hands the terminal back in its normal mode (for the command interpreter), reclaim()
@@ -22,12 +24,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "console/curses_key_map.h"
 #include "console/key_source.h"
+#include "console/line_mode_notice.h"
 #include "console/screen_console.h"
 #include "console/screen_model.h"
+#include "console/screen_view.h"
 #include "console/stream_console.h"
 
 struct screen;
@@ -42,6 +47,10 @@ struct TerminalSides {
 };
 
 TerminalSides detectTerminalSides();
+
+// What the terminal type `term` (the value of TERM; nullptr when it is unset) allows: only a type
+// whose description can place the cursor is drawn as a screen.
+TerminalType classifyTerminalType(const char* term);
 
 class CursesTerminal {
  public:
@@ -58,11 +67,15 @@ class CursesTerminal {
 
   TerminalSides sides() const { return sides_; }
 
-  // Back to the terminal's normal mode and cursor, and taken again with the whole screen redrawn.
-  // Both do nothing once the session is restored.
+  // Back to the terminal's normal mode and cursor, and taken again; the next drawing repaints the
+  // whole window, so nothing of what was drawn before the hand-over shows again. Both do nothing
+  // once the session is restored.
   void release();
   void reclaim();
   // The final hand-back; nothing of the session is used afterwards. Repeating it does nothing.
+  // The cursor is left at the start of the row below the last text drawn, so that what runs next
+  // (the shell's prompt) follows it; a session that never drew leaves the cursor where it was, so
+  // that lines written to the terminal meanwhile stay where they are.
   void restore();
 
  private:
@@ -76,6 +89,7 @@ class CursesTerminal {
   void sendToKeyboardTerminal(const char* capability);
   void setKeyboardRaw(bool raw);
   void defineExtraKeys();
+  void placeCursorBelowText();
 
   TerminalSides sides_;
   screen* session_ = nullptr;
@@ -90,10 +104,13 @@ class CursesTerminal {
   bool released_ = false;
   std::optional<CursorShape> shownShape_;  // nullopt: unknown, sent again at the next draw
   bool cursorStyleSet_ = false;            // a style other than the terminal's default was sent
+  bool drawn_ = false;                     // the renderer has drawn at least once
+  int lastTextRow_ = -1;                   // the last window row drawn with text; -1 for none
   ExtendedKeyCodes extendedKeys_;
 };
 
-// Draws the screen model on the session's screen side.
+// Draws the screen model on the session's screen side, the view of it that fits the window
+// (ScreenView).
 class CursesRenderer : public ScreenRenderer {
  public:
   // REQUIRES: terminal.sides().screen; `terminal` outlives the renderer.
@@ -106,14 +123,18 @@ class CursesRenderer : public ScreenRenderer {
 
  private:
   CursesTerminal& terminal_;
+  WindowSize drawnWindow_{0, 0};  // the window size of the last drawing
 };
 
 // Keys from the session's keyboard side. Waits end with TerminationRequest when a termination
-// signal interrupts them, and with FatalError(kInputPastEndOfFile) when the terminal is gone.
+// signal interrupts them, and with FatalError(kInputPastEndOfFile) when the terminal is gone. A
+// change of the window size calls `onResize` (the screen drawn again for the new size) and the
+// wait goes on.
 class CursesKeySource : public KeySource {
  public:
   // REQUIRES: terminal.sides().keyboard; `terminal` outlives the key source.
-  explicit CursesKeySource(CursesTerminal& terminal) : terminal_(terminal) {}
+  explicit CursesKeySource(CursesTerminal& terminal, std::function<void()> onResize = {})
+      : terminal_(terminal), onResize_(std::move(onResize)) {}
 
   Key nextAnswerKey() override;
   std::optional<Key> waitingAnswerKey() override;
@@ -125,6 +146,7 @@ class CursesKeySource : public KeySource {
   std::optional<Key> readKey(int timeoutMs);
 
   CursesTerminal& terminal_;
+  std::function<void()> onResize_;
 };
 
 // The stream console of redirected output when the keyboard is a terminal: handing the terminal

@@ -99,5 +99,50 @@ TEST(CursesTerminalTest, HandsTheTerminalBackWithItsDefaultCursorShape) {
   EXPECT_EQ(lastCursorStyle(output), 0);
 }
 
+void writeRow(ScreenModel& model, int row, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    model.putAt(row, static_cast<int>(i) + 1, static_cast<uint8_t>(text[i]));
+  }
+}
+
+// After the editor, the screen the program draws next is all the terminal shows: the frame drawn
+// before the hand-over is not painted again on the way.
+TEST(CursesTerminalTest, TakingTheTerminalBackPaintsNothingOfTheOldFrame) {
+  const std::string output = terminalOutputOf([] {
+    CursesTerminal terminal(TerminalSides{true, true});
+    CursesRenderer renderer(terminal);
+    ScreenModel model;
+    writeRow(model, 3, "OLD FRAME");
+    renderer.draw(model);
+    terminal.release();
+    std::fputs(std::string(kHandOverMark).c_str(), stdout);
+    std::fflush(stdout);
+    terminal.reclaim();
+    model.clearScrollArea();
+    writeRow(model, 1, "NEW QUESTION");
+    renderer.draw(model);
+    terminal.restore();
+  });
+  const size_t mark = output.find(kHandOverMark);
+  ASSERT_NE(mark, std::string::npos);
+  const std::string_view afterHandOver = std::string_view(output).substr(mark);
+  EXPECT_EQ(afterHandOver.find("OLD FRAME"), std::string_view::npos);
+  EXPECT_NE(afterHandOver.find("NEW QUESTION"), std::string_view::npos);
+}
+
+TEST(ClassifyTerminalType, OnlyATypeThatPlacesTheCursorIsDrawnAsAScreen) {
+  const struct {
+    const char* term;
+    TerminalType type;
+  } cases[] = {
+      {nullptr, TerminalType::kUnset},          {"", TerminalType::kEmpty},
+      {"no-such-term", TerminalType::kUnknown}, {"dumb", TerminalType::kNoCursorAddressing},
+      {"xterm", TerminalType::kScreen},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(classifyTerminalType(c.term), c.type) << (c.term ? c.term : "(unset)");
+  }
+}
+
 }  // namespace
 }  // namespace dados

@@ -13,4 +13,9 @@ void ScreenConsole::suspend() {
 
 void ScreenConsole::resume() { renderer_.reclaim(); }
 
+void ScreenConsole::finish() {
+  model_.blankRow(kScreenRows);
+  renderer_.draw(model_);
+}
+
 }  // namespace dados

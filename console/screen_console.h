@@ -33,6 +33,9 @@ class ScreenConsole : public Console {
   void flush() override { renderer_.draw(model_); }
   void suspend() override;
   void resume() override;
+  // The end of the run: row 25 (the function-key line) is blanked and the screen drawn a last
+  // time, so that no row of it is left for the shell to write into.
+  void finish();
 
   ScreenModel& model() { return model_; }
 

@@ -35,6 +35,8 @@ class ScreenModel {
 
   // Stores a glyph without moving the cursor. REQUIRES: 1 <= row <= 25, 1 <= column <= 80.
   void putAt(int row, int column, uint8_t byte);
+  // Blanks one row without moving the cursor. REQUIRES: 1 <= row <= 25.
+  void blankRow(int row) { cells_[row - 1].fill(kBlank); }
   uint8_t at(int row, int column) const;
   // The row's 80 bytes.
   std::string rowText(int row) const;

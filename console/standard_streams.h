@@ -2,8 +2,12 @@
 //
 // Standard output decides the console (the screen model on the terminal, or a byte stream);
 // standard input decides the keys (raw terminal keys, or redirected bytes); each is decided once,
-// when StandardStreams is made. The file system and the process launcher are this process's own.
-// The terminal is restored when StandardStreams is destroyed, whatever ended the run.
+// when StandardStreams is made. A terminal whose type cannot place the cursor runs in line mode
+// instead: one notice on standard error, the stream console in the terminal's character set, and
+// the terminal's own line editing (LineKeyboard, LineAnswerDisplay). The screen is drawn only from
+// the first clearing of the screen on (DeferredScreenConsole). The file system and the process
+// launcher are this process's own. The terminal is restored when StandardStreams is destroyed,
+// whatever ended the run, with the function-key line blanked.
 #pragma once
 
 #include <memory>
@@ -11,8 +15,10 @@
 #include <string_view>
 
 #include "console/answer_display.h"
+#include "console/byte_key_source.h"
 #include "console/console.h"
 #include "console/curses_terminal.h"
+#include "console/deferred_screen_console.h"
 #include "console/fatal_error.h"
 #include "console/file_system.h"
 #include "console/key_source.h"
@@ -21,6 +27,7 @@
 #include "console/screen_console.h"
 #include "console/screen_model.h"
 #include "console/stream_console.h"
+#include "console/terminal_text.h"
 
 namespace dados {
 
@@ -38,17 +45,25 @@ class StandardStreams {
   KeySource& keys() { return *keys_; }
   FileSystem& fileSystem() { return fileSystem_; }
   ProcessLauncher& launcher() { return launcher_; }
-  bool bothAreTerminals() const { return sides_.screen && sides_.keyboard; }
+  // Both streams are the terminal, drawn as a screen (the stops' key prompt is shown then).
+  bool bothAreTerminals() const { return sides_.screen && sides_.keyboard && !lineMode_; }
 
  private:
+  void takeTerminal();
+  void useLineMode();
+
   TerminalSides sides_;
+  bool lineMode_ = false;
   FdOutputStream out_;
+  TerminalTextStream terminalText_{out_};  // standard output as text for a terminal
   std::optional<CursesTerminal> terminal_;
   ScreenModel model_;
   std::optional<CursesRenderer> renderer_;
   std::optional<ScreenConsole> screenConsole_;
   std::unique_ptr<StreamConsole> streamConsole_;
+  std::optional<DeferredScreenConsole> deferredConsole_;
   std::unique_ptr<AnswerDisplay> display_;
+  std::optional<ByteKeySource> lineBytes_;
   std::unique_ptr<KeySource> keys_;
   PosixFileSystem fileSystem_;
   PosixProcessLauncher launcher_;

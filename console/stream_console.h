@@ -23,6 +23,10 @@ class StreamConsole : public Console {
   void suspend() override { out_.flush(); }
   void resume() override {}
 
+  // The terminal ended the line itself (its echo of a typed answer): the column goes back to 0
+  // and nothing is written.
+  void lineEndedByTerminal() { column_ = 0; }
+
  private:
   OutputStream& out_;
   int column_ = 0;

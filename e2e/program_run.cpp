@@ -92,8 +92,14 @@ pid_t spawnIn(const std::string& dir, const std::string& binary,
   for (std::string& argument : argumentTexts) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
+  // A session of its own: no controlling terminal, whatever terminal the tests run from.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   pid_t pid = 0;
-  const int failed = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int failed =
+      posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) throw std::runtime_error("cannot start " + binary);
   return pid;

@@ -2,9 +2,10 @@
 //
 // Each ProgramSandbox is a fresh temporary directory, removed at the end. run() starts the binary
 // there with the given stdin bytes (from a file, so stdin is not a terminal) and stdout and stderr
-// captured into files (so stdout is not a terminal either), and waits for it. The command
-// interpreter is a recording fake unless the test names another: it appends its arguments, one per
-// line, to "shell.log" in the sandbox and exits.
+// captured into files (so stdout is not a terminal either), in a session of its own with no
+// controlling terminal, and waits for it. The command interpreter is a recording fake unless the
+// test names another: it appends its arguments, one per line, to "shell.log" in the sandbox and
+// exits.
 #pragma once
 
 #include <map>

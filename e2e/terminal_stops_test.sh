@@ -7,7 +7,7 @@
 #      report line, an empty row and "Hit any key to return to system"; the program waits for a
 #      key pressed after its short pause, then ends with status 255, and dados.txt holds the old
 #      block and the calculation's block. A read-only dados.txt stops the same way before the
-#      opening screen, the file unchanged.
+#      opening screen, below what the terminal showed (kept), the file unchanged.
 #   2. One stream redirected, no prompt and status 255 at once: "volmera > out.txt" with the keys
 #      typed at the terminal (out.txt holds the dialogue and the report as code page 437 bytes
 #      with CR LF); "volmera < answers.txt" with the screen at the terminal.
@@ -24,20 +24,7 @@ old_block=$'bloque anterior\r\n'
 address='at address [0-9A-F]{4}:[0-9A-F]{4}'
 report_pattern="^Subscript out of range in module volmera  $address\$"
 hit_any_key="Hit any key to return to system"
-
-# The rows of $screen down to the last one that is not empty.
-shown_rows() { sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' <<<"$screen"; }
-
-# Waits until the last row that is not empty is exactly the text (a question just asked).
-wait_for_last_row() {
-  local text=$1
-  for _ in $(seq 100); do
-    screen=$(capture 2>/dev/null || true)
-    if [[ $(shown_rows | tail -n 1) == "$text" ]]; then return 0; fi
-    sleep 0.1
-  done
-  fail "the last row never read: $text"
-}
+before_run="antes del programa"
 
 # Checks that the shown rows end with rows matching the given extended regular expressions.
 expect_last_rows() {
@@ -68,11 +55,6 @@ wait_for_file_end() {
   fail "$file never ended with: $(printf '%q' "$bytes")"
 }
 
-answer() {
-  keys -l "$1"
-  keys Enter
-}
-
 # A stub command interpreter for the editor command of the closing sequence.
 make_shell() {
   printf '#!/bin/sh\nexit 0\n' >"$1/shell.sh"
@@ -80,9 +62,9 @@ make_shell() {
 }
 
 # Starts the program in the fresh directory $1, in a new pane of 80x25, with the redirections
-# of $2 (shell text). The program's pid goes to "pid"; after it ends, "stty -a" of the pane goes
-# to "stty.txt", then its exit status to "status", and a prompt "eco> " reads one line into
-# "typed".
+# of $2 (shell text), after a row $before_run. The program's pid goes to "pid"; after it ends,
+# "stty -a" of the pane goes to "stty.txt", then its exit status to "status", and a prompt "eco> "
+# reads one line into "typed".
 start() {
   local dir=$1 redirect=${2-}
   make_shell "$dir"
@@ -90,6 +72,7 @@ start() {
 #!/bin/sh
 cd "$dir" || exit 1
 export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 COMSPEC="$dir/shell.sh"
+echo "$before_run"
 sh -c 'echo \$\$ >"$dir/pid"; exec "\$0"' "$binary" $redirect
 code=\$?
 stty -a >"$dir/stty.txt" 2>&1
@@ -136,8 +119,6 @@ expect_terminal_restored() {
   grep -qx icrnl <<<"$modes" || fail "icrnl is off after the run: $(cat "$1/stty.txt")"
 }
 
-finish_run() { tmux_ kill-server 2>/dev/null || true; }
-
 one_block=$(blocks_for $'3\r6\r0\r0\r' one)
 one_block=${one_block%.}
 two_blocks=$(blocks_for $'2\r6\r0\r2\r6\r5\r0\r' two)
@@ -164,9 +145,7 @@ expect_last_rows '^¿Tipo de dado\? 2$' '^$' '^Procesando tiradas\.\.\.$' '^$' "
 [[ ! -e $dir/status ]] || fail "the program ended before the key"
 sleep 1  # keys pressed during the short pause before the wait are discarded
 [[ ! -e $dir/status ]] || fail "the program ended without a key"
-keys -l x
-wait_for_end "$dir"
-[[ $status == 255 ]] || fail "exit status $status after the fatal stop, not 255"
+end_with "$hit_any_key" x "$dir" 255
 expect_file "$dir/dados.txt" "$old_block$one_block" "the old block and the finished one"
 expect_terminal_restored "$dir"
 finish_run
@@ -176,14 +155,14 @@ dir=$(fresh_dir read-only)
 chmod 444 "$dir/dados.txt"
 start "$dir"
 wait_for "$hit_any_key"
-expect_last_rows '^$' "^Path/File access error in module volmera  $address\$" '^$' \
-  "^$hit_any_key\$"
+expect_last_rows "^$before_run\$" '^$' "^Path/File access error in module volmera  $address\$" \
+  '^$' "^$hit_any_key\$"
 grep -qF "VOLMERA v1" <<<"$screen" && fail "the opening screen was shown"
 sleep 1
 [[ ! -e $dir/status ]] || fail "the program ended without a key"
-keys -l x
-wait_for_end "$dir"
-[[ $status == 255 ]] || fail "exit status $status after the read-only file, not 255"
+end_with "$hit_any_key" x "$dir" 255
+wait_for_last_row "eco>"
+expect_last_rows "^$hit_any_key\$" '^eco>$'  # the shell's prompt follows on the next row
 expect_file "$dir/dados.txt" "$old_block" "the old block alone"
 expect_terminal_restored "$dir"
 finish_run

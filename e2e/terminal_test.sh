@@ -55,11 +55,9 @@ keys Enter
 wait_for "¿Borrar el archivo de datos? [s/n]"
 grep -q "dados.txt" "$first/shell.log" || fail "the editor command did not run"
 [[ ! -e $first/status ]] || fail "the program ended before the delete answer"
-keys -l n
-wait_for_end "$first"
-[[ $status == 0 ]] || fail "exit status $status after a normal end, not 0"
+end_with "¿Borrar el archivo de datos? [s/n]" n "$first" 0
 [[ -s $first/dados.txt ]] || fail "dados.txt was not kept"
-tmux_ kill-server 2>/dev/null || true
+finish_run
 
 # Run 2: the break while an answer is typed.
 second="$work/second"
@@ -74,8 +72,6 @@ grep -qx "¿Nº de dados? 31\*Break\*" <<<"$screen" || fail 'no answer row "¿N�
 [[ ! -e $second/status ]] || fail "the program ended before the key"
 sleep 1  # keys pressed during the short pause before the wait are discarded
 [[ ! -e $second/status ]] || fail "the program ended without a key"
-keys -l x
-wait_for_end "$second"
-[[ $status == 0 ]] || fail "exit status $status after the break, not 0"
+end_with "Hit any key to return to system" x "$second" 0
 
 echo "terminal test passed"

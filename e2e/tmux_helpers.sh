@@ -1,6 +1,6 @@
 # Shared set-up of the real-terminal tests, sourced by them: the binary under test from $1, a
-# temporary directory $work with a tmux server of its own (removed on every way out), and the
-# helpers that read the pane.
+# temporary directory $work with a tmux server of its own (removed on every way out), the helpers
+# that read the pane, and the common steps of a run: start it in a pane, answer, end it.
 # Usage (from a test script): source tmux_helpers.sh PATH_TO_VOLMERA
 
 binary=$(realpath "${1:?usage: $(basename "$0") PATH_TO_VOLMERA}")
@@ -58,3 +58,60 @@ wait_for_end() {
 }
 
 keys() { tmux_ send-keys -t dados "$@"; }
+
+# The rows of $screen down to the last one that is not empty.
+shown_rows() { sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' <<<"$screen"; }
+
+# Waits until the last row that is not empty is exactly the text (a question just asked).
+wait_for_last_row() {
+  local text=$1
+  for _ in $(seq 100); do
+    screen=$(capture 2>/dev/null || true)
+    if [[ $(shown_rows | tail -n 1) == "$text" ]]; then return 0; fi
+    sleep 0.1
+  done
+  fail "the last row never read: $text"
+}
+
+# Starts the program in the directory $1 (made when missing) in a new pane of $2 columns and $3
+# rows. The pane has TERM=xterm-256color, a UTF-8 locale and a stub command interpreter (COMSPEC)
+# unless the shell text $4 changes them (e.g. "unset TERM"); the shell text $5, when given, pipes
+# into the program (e.g. "printf 0"). After the program has ended its status goes to "status" and
+# a prompt "eco> " waits for one line, so the pane keeps what the program left.
+start_pane() {
+  local dir=$1 width=$2 height=$3 setup=${4-} input=${5-}
+  mkdir -p "$dir"
+  printf '#!/bin/sh\nexit 0\n' >"$dir/shell.sh"
+  chmod +x "$dir/shell.sh"
+  cat >"$dir/run.sh" <<EOF
+#!/bin/sh
+cd "$dir" || exit 1
+export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 COMSPEC="$dir/shell.sh"
+trap : INT  # the terminal's Ctrl-C is the program's; this shell goes on to record the status
+$setup
+${input:+$input |} "$binary"
+echo \$? >"$dir/status"
+printf 'eco> '
+read -r line
+EOF
+  chmod +x "$dir/run.sh"
+  tmux_ new-session -d -s dados -x "$width" -y "$height" "$dir/run.sh"
+}
+
+# Types an answer and ENTER.
+answer() {
+  keys -l -- "$1"
+  keys Enter
+}
+
+# The last steps of a run: waits for the prompt, presses the key, waits for the run of the
+# directory $3 to end and checks that its exit status is $4.
+end_with() {
+  local prompt=$1 key=$2 dir=$3 expected=$4
+  wait_for "$prompt"
+  keys -l -- "$key"
+  wait_for_end "$dir"
+  [[ $status == "$expected" ]] || fail "exit status $status after \"$key\" at \"$prompt\", not $expected"
+}
+
+finish_run() { tmux_ kill-server 2>/dev/null || true; }

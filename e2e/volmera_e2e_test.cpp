@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 
 #include "e2e/program_run.h"
 #include "e2e/transcript.h"
@@ -179,6 +181,31 @@ TEST(VolmeraStream, NoCommandInterpreterSetRunsTheLauncherThroughTheShell) {
   const RunResult result = sandbox.run(kVolmera, "0\rn");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(sandbox.readFile("viewed.txt"), "previous\r\n");
+}
+
+// The README's scripted run, `printf '3\n6\n-11\n0\nn' | volmera > out.txt`, by a user with no
+// editor variable, in a session without a terminal: none of the installed editors or pagers (here
+// fakes that would eat the input and write screen bytes) may be started on the pipes.
+TEST(VolmeraStream, AScriptedRunWithoutATerminalStartsNoEditor) {
+  ProgramSandbox sandbox;
+  std::filesystem::create_directory(sandbox.path("bin"));
+  for (const char* editor : {"sensible-editor", "nano", "vi", "less", "more"}) {
+    sandbox.writeScript(
+        std::string("bin/") + editor,
+        "echo \"$0\" >>" + sandbox.path("started.log") + "; printf '\\033[?1049h'; cat >/dev/null");
+  }
+  sandbox.setEnv("PATH", sandbox.path("bin") + ":/usr/bin:/bin");
+  sandbox.setEnv("COMSPEC", std::nullopt);
+  sandbox.setEnv("VISUAL", std::nullopt);
+  sandbox.setEnv("EDITOR", std::nullopt);
+  const std::unique_ptr<RunningProgram> program = sandbox.start(kVolmera);
+  program->write("3\n6\n-11\n0\nn");
+  const RunResult result = program->finish();
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_EQ(result.out.find('\033'), std::string::npos) << result.out;
+  EXPECT_THAT(result.out, HasSubstr("Borrar el archivo de datos? [s/n]"));
+  EXPECT_EQ(sandbox.readFile("started.log"), std::nullopt);
+  EXPECT_EQ(sandbox.readFile("dados.txt"), k3d6Block);
 }
 
 }  // namespace
