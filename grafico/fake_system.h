@@ -1,8 +1,8 @@
 // A System for tests: files in memory, standard input from a string, and what was written.
 //
 // A path in `readErrors` or `writeErrors` fails with that error, standard input with
-// `standardInputError`; `written` records every file
-// written, in order, so a test can see that the results file was never touched.
+// `standardInputError`; `written` records every file written, in order, so a test can see that
+// the results file was never touched. Two paths are the same file when they are the same text.
 #pragma once
 
 #include <map>

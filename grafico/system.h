@@ -1,7 +1,7 @@
 // What dados-grafico needs from the operating system: read a file or standard input, write a
 // file, ask whether a path exists or two paths name one file, write to standard output and
-// standard error; and what the
-// standard output is (a terminal of some size and character set, or not).
+// standard error; and what the standard output is (a terminal of some size and character set,
+// or not).
 //
 // Failures are values: a FileError, which texts::fileErrorText turns into Spanish. The real
 // implementation is PosixSystem (system_posix.h); tests use FakeSystem (fake_system.h).

@@ -6,8 +6,8 @@
 // the screen, and no line is wider than `width`, as long as the terminal has room for the summary
 // and three bars (about 40 columns by 10 lines); a smaller one gets those and may wrap. Bars are
 // scaled to the highest one. Percentages have one decimal, or as many more (up to kMostDecimals) as
-// it takes for any two bars of different exact chances to show different texts; a chance too small
-// for those decimals shows two significant digits.
+// it takes for any two bars of different exact chances (the folded tails aside) to show different
+// texts; a chance too small for those decimals shows two significant digits.
 #pragma once
 
 #include <string>
