@@ -66,6 +66,12 @@ std::string dieLabel(int64_t answer) {
 
 std::string quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
 
+// A block starts at a rule followed by the "Dados:" line.
+bool isBlockStart(const std::vector<std::string_view>& lines, size_t at) {
+  return at + 1 < lines.size() && trimmed(lines[at]) == kRule &&
+         lines[at + 1].starts_with(kDiceLabel);
+}
+
 // Thrown inside the reading of one block; caught at the block's level.
 struct Damage {
   size_t line;  // index into the lines
@@ -185,7 +191,7 @@ class BlockReader {
         damage(line, "se esperaba la fila del total " + std::to_string(first + row));
       }
     }
-    if (at_ < lines_.size() && !trimmed(lines_[at_]).empty()) {
+    if (at_ < lines_.size() && !trimmed(lines_[at_]).empty() && !isBlockStart(lines_, at_)) {
       damage(at_, "hay más filas que totales tiene " + rollText(roll));
     }
   }
@@ -209,11 +215,6 @@ class BlockReader {
   const std::vector<std::string_view>& lines_;
   size_t at_;
 };
-
-bool isBlockStart(const std::vector<std::string_view>& lines, size_t at) {
-  return at + 1 < lines.size() && trimmed(lines[at]) == kRule &&
-         lines[at + 1].starts_with(kDiceLabel);
-}
 
 int lineNumber(size_t index) { return static_cast<int>(index) + 1; }
 

@@ -164,6 +164,15 @@ TEST(ResultsFileTest, TextOutsideABlockIsOneDamagedStretch) {
   EXPECT_EQ(blocks[1].roll, kListRoll);
 }
 
+TEST(ResultsFileTest, BlocksWithoutBlankLinesBetweenThemAreRead) {
+  const Lines first(kEqualBlock.begin(), kEqualBlock.end() - 2);
+  const std::vector<ResultsBlock> blocks = readResultsFile(fileOf(concat({first, kListBlock})));
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(blocks[0].roll, kEqualRoll);
+  EXPECT_EQ(blocks[1].firstLine, 20);
+  EXPECT_EQ(blocks[1].roll, kListRoll);
+}
+
 TEST(ResultsFileTest, AFileCutShortEndsWithADamagedBlock) {
   const Lines cut(kEqualBlock.begin(), kEqualBlock.begin() + 8);  // up to the table rule
   const std::vector<ResultsBlock> blocks = readResultsFile(fileOf(cut));
