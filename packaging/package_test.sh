@@ -2,12 +2,13 @@
 # The project as a user installs it, in a temporary directory:
 #   1. A Release build without tests: configure and build succeed without GoogleTest and Google
 #      Benchmark, and every program it makes is one that it installs (no test programs).
-#   2. cmake --install --strip into a prefix: bin/, the launcher, the copyright file and the four
+#   2. cmake --install --strip into a prefix: bin/, the launcher, the copyright file and the six
 #      manual pages; each page renders with man without a warning; the installed volmera reaches
 #      the installed launcher, which starts VISUAL on dados.txt.
 #   3. cpack -G DEB: the package's contents and fields (programs, launcher, pages, Depends from
 #      the libraries, version, section, priority); extracted, its programs carry no symbol table
-#      or debug sections, and run a 3d6-11 calculation on redirected streams.
+#      or debug sections, and run a 3d6-11 calculation on redirected streams, which the packaged
+#      dados-grafico reads back.
 # Usage: package_test.sh SOURCE_DIR VERSION
 set -euo pipefail
 
@@ -47,8 +48,10 @@ quietly cmake --build "$build"
 prefix="$work/prefix"
 quietly cmake --install "$build" --prefix "$prefix" --strip
 pages=(share/man/man1/volmera.1.gz share/man/man1/tesquin.1.gz
-       share/man/es/man1/volmera.1.gz share/man/es/man1/tesquin.1.gz)
-for file in bin/volmera bin/tesquin libexec/dados/edit share/doc/dados/copyright "${pages[@]}"; do
+       share/man/es/man1/volmera.1.gz share/man/es/man1/tesquin.1.gz
+       share/man/man1/dados-grafico.1.gz share/man/es/man1/dados-grafico.1.gz)
+for file in bin/volmera bin/tesquin bin/dados-grafico libexec/dados/edit \
+    share/doc/dados/copyright "${pages[@]}"; do
   [[ -f $prefix/$file ]] || fail "the installation lacks $file"
 done
 # Every program the build made is one that it installs: no test or benchmark program was built.
@@ -89,8 +92,8 @@ quietly cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake"
 deb=$(find "$work/package" -maxdepth 1 -name '*.deb')
 [[ $(wc -l <<<"$deb") == 1 && -n $deb ]] || fail "not one .deb: $deb"
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
-for file in usr/bin/volmera usr/bin/tesquin usr/libexec/dados/edit usr/share/doc/dados/copyright \
-    "${pages[@]/#/usr/}"; do
+for file in usr/bin/volmera usr/bin/tesquin usr/bin/dados-grafico usr/libexec/dados/edit \
+    usr/share/doc/dados/copyright "${pages[@]/#/usr/}"; do
   grep -qxF "./$file" "$work/contents" || fail "the package lacks /$file"
 done
 [[ $(dpkg-deb -f "$deb" Package) == dados ]] || fail "the package is not named dados"
@@ -108,7 +111,7 @@ grep -q 'castellano' <<<"$description" || fail "no Spanish description"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-for program in volmera tesquin; do
+for program in volmera tesquin dados-grafico; do
   sections=$(readelf -S -W "$root/usr/bin/$program")
   ! grep -qE '\.(symtab|debug_)' <<<"$sections" || fail "/usr/bin/$program is not stripped"
 done
@@ -120,5 +123,10 @@ for program in volmera tesquin; do
     fail "the packaged $program failed"
   check_3d6_block "$run_dir/dados.txt"
 done
+
+# The packaged dados-grafico reads the results file the packaged tesquin just wrote.
+first_rows=$(cd "$run_dir" && "$root/usr/bin/dados-grafico" | head -n 2)
+[[ $first_rows == $'# 3d6-11\n-8\t0.00462963\t1' ]] ||
+  fail "the packaged dados-grafico does not chart the 3d6-11 block"
 
 echo "package test passed"
