@@ -400,8 +400,13 @@ TEST_F(ChannelTableTest, AFailureAfterTheOpenClosesTheHandle) {
   writeFile("otro.txt", "old");
   fs_.failCall(FileOperation::kReadAt, 1, EIO);
   EXPECT_EQ(failureOf([&] { table_.openForAppend("otro.txt", 1); }), ErrorCode::kDeviceIoError);
-  fs_.failCall(FileOperation::kSeek, 1, EIO);
+  fs_.failCall(FileOperation::kSetWriteFlags, 1, EIO);
   EXPECT_EQ(failureOf([&] { table_.openForAppend("otro.txt", 1); }), ErrorCode::kDeviceIoError);
+  writeFile("marca.txt", "old\x1A");
+  fs_.failCall(FileOperation::kSeek, 1, EIO);
+  EXPECT_EQ(failureOf([&] { table_.openForAppend("marca.txt", 1); }), ErrorCode::kDeviceIoError);
+  fs_.failCall(FileOperation::kLockExclusive, 4, EIO);
+  EXPECT_EQ(failureOf([&] { table_.openForAppend("marca.txt", 1); }), ErrorCode::kDeviceIoError);
   EXPECT_EQ(fs_.calls(FileOperation::kClose), fs_.successes(FileOperation::kOpenReadWrite));
 }
 

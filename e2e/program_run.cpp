@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kInputFile = ".stdin";
 constexpr const char* kOutputFile = ".stdout";
+constexpr const char* kErrorFile = ".stderr";
 
 std::vector<std::string> buildEnvironment(
     const std::map<std::string, std::optional<std::string>>& changes) {
@@ -63,6 +64,7 @@ int waitForStatus(pid_t pid) {
 
 pid_t spawnIn(const std::string& dir, const std::string& binary, int inputFd,
               const std::string& inputPath, const std::string& outputPath,
+              const std::string& errorPath,
               const std::map<std::string, std::optional<std::string>>& envChanges) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -73,6 +75,10 @@ pid_t spawnIn(const std::string& dir, const std::string& binary, int inputFd,
   }
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!errorPath.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
 
   std::vector<std::string> env = buildEnvironment(envChanges);
@@ -95,10 +101,13 @@ RunResult ProgramSandbox::run(const std::string& binary, const std::string& inpu
   writeFile(kInputFile, input);
   const std::string inputPath = path(kInputFile);
   const std::string outputPath = path(kOutputFile);
-  const pid_t pid = spawnIn(dir_, binary, -1, inputPath, outputPath, env_);
+  const std::string errorPath = path(kErrorFile);
+  const pid_t pid = spawnIn(dir_, binary, -1, inputPath, outputPath, errorPath, env_);
   RunResult result;
   result.status = waitForStatus(pid);
   result.out = readFile(kOutputFile).value_or("");
+  result.err = readFile(kErrorFile).value_or("");
+  std::filesystem::remove(errorPath);
   std::filesystem::remove(inputPath);
   std::filesystem::remove(outputPath);
   return result;
@@ -107,7 +116,7 @@ RunResult ProgramSandbox::run(const std::string& binary, const std::string& inpu
 std::unique_ptr<RunningProgram> ProgramSandbox::start(const std::string& binary) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  const pid_t pid = spawnIn(dir_, binary, pipeFds[0], "", path(kOutputFile), env_);
+  const pid_t pid = spawnIn(dir_, binary, pipeFds[0], "", path(kOutputFile), "", env_);
   close(pipeFds[0]);
   return std::make_unique<RunningProgram>(pid, pipeFds[1], path(kOutputFile));
 }
@@ -138,6 +147,18 @@ bool RunningProgram::waitForOutput(const std::string& text, int count) {
 }
 
 void RunningProgram::signal(int signal) { kill(pid_, signal); }
+
+bool RunningProgram::endsWithin(int seconds) {
+  constexpr int kPollsPerSecond = 100;
+  for (int poll = 0; poll < seconds * kPollsPerSecond; ++poll) {
+    siginfo_t info{};
+    if (waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_) {
+      return true;
+    }
+    usleep(1000000 / kPollsPerSecond);
+  }
+  return false;
+}
 
 RunResult RunningProgram::finish() {
   if (input_ >= 0) close(input_);

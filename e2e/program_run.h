@@ -2,9 +2,9 @@
 //
 // Each ProgramSandbox is a fresh temporary directory, removed at the end. run() starts the binary
 // there with the given stdin bytes (from a file, so stdin is not a terminal) and stdout captured
-// into a file (so stdout is not a terminal either), and waits for it. The command interpreter is a
-// recording fake unless the test names another: it appends its arguments, one per line, to
-// "shell.log" in the sandbox and exits.
+// into a file (so stdout is not a terminal either), and waits for it; stderr is captured too. The
+// command interpreter is a recording fake unless the test names another: it appends its arguments,
+// one per line, to "shell.log" in the sandbox and exits.
 #pragma once
 
 #include <map>
@@ -19,6 +19,7 @@ namespace dados::e2e {
 struct RunResult {
   std::string out;  // everything written to stdout, as bytes
   int status;       // exit status, or 128 + n after signal n
+  std::string err;  // everything written to stderr (run() only)
 };
 
 // A program started with a pipe as its stdin, to be fed and signalled while it runs.
@@ -34,6 +35,9 @@ class RunningProgram {
   // Waits (up to a few seconds) until stdout holds `count` occurrences of `text`.
   bool waitForOutput(const std::string& text, int count = 1);
   void signal(int signal);
+  int pid() const { return pid_; }
+  // Waits up to `seconds` for the program to end by itself; false when it is still running.
+  bool endsWithin(int seconds);
   // Closes stdin, waits for the end and returns what the program wrote and its status.
   RunResult finish();
 

@@ -1,12 +1,34 @@
 #include "frame/terminal_run.h"
 
-#include <optional>
+#include <unistd.h>
 
+#include <optional>
+#include <string>
+
+#include "console/output_stream.h"
 #include "console/standard_streams.h"
 #include "console/termination_signal.h"
 #include "frame/program_run.h"
+#include "frame/texts.h"
 
 namespace dados {
+namespace {
+
+// Tells on standard error which process keeps the results file, when its lock refused the run.
+void noteLockHolder(const ChannelTable& channels) {
+  const std::optional<int> holder = channels.refusingLockHolder();
+  if (!holder) return;
+  std::string note(texts::kLockNoteStart);
+  if (*holder > 0) {
+    note += texts::kLockNoteProcess;
+    note += std::to_string(*holder) + ")";
+  }
+  note += texts::kLockNoteEnd;
+  FdOutputStream error(STDERR_FILENO);
+  error.write(note);
+}
+
+}  // namespace
 
 int runOnStandardStreams(DiceProgram& program) {
   openMissingStandardStreams();
@@ -23,6 +45,7 @@ int runOnStandardStreams(DiceProgram& program) {
                              channels,           streams->launcher(), streams->bothAreTerminals()};
   const int status = runProgram(program, environment);
   streams.reset();
+  noteLockHolder(channels);
   return status;
 }
 
