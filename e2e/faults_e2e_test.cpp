@@ -99,6 +99,40 @@ TEST(WriteFaults, InputEndingInTheMiddleOfACalculationKeepsTheBlocksBefore) {
   EXPECT_EQ(sandbox.readFile("dados.txt"), block + block);
 }
 
+// A table of big numbers that does not fit a small address space: the big-number library's own
+// allocation fails.
+TEST(Limits, MemoryRunningOutInTheBigNumbersIsOutOfMemoryWithTheEarlierBlockOnDisk) {
+  ProgramSandbox sandbox;
+  const RunResult block = sandbox.run(kVolmera, "3\r6\r-11\r0\rn");
+  ASSERT_EQ(block.status, 0);
+  const std::string threeD6 = *sandbox.readFile("dados.txt");
+  std::filesystem::remove(sandbox.path("dados.txt"));
+
+  const std::string limited = sandbox.writeScript("limited", "ulimit -v 16384 && exec " + kVolmera);
+  const RunResult result = sandbox.run(limited, "3\r6\r-11\r8191\r2\r0\r0\rn");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_THAT(maskAddresses(result.out),
+              EndsWith("Procesando tiradas...\r\n" + reportLine("Out of memory", "volmera ")));
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(sandbox.readFile("dados.txt"), threeD6);
+}
+
+// The file-size limit (2 KB or 4 KB, as the shell counts its blocks) lets the dialogue through but
+// not four blocks of 10d6.
+TEST(Limits, TheFileSizeLimitIsDiskFull) {
+  ProgramSandbox sandbox;
+  const std::string limited = sandbox.writeScript("limited", "ulimit -f 4 && exec " + kVolmera);
+  std::string answers;
+  for (int block = 0; block < 4; ++block) answers += "10\r6\r0\r";
+  const RunResult result = sandbox.run(limited, answers + "0\rn");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_THAT(maskAddresses(result.out), EndsWith(reportLine("Disk full", "volmera ")));
+  const std::string file = *sandbox.readFile("dados.txt");
+  EXPECT_EQ(file.size() % 512, 0u);  // whole writes only, up to the limit
+  EXPECT_THAT(file,
+              ::testing::StartsWith("------------------------\r\nDados:         10 d 6 \r\n"));
+}
+
 TEST(ClosingFaults, AMissingInterpreterStopsAfterTheCloseAndBeforeTheQuestion) {
   ProgramSandbox sandbox;
   sandbox.setEnv("COMSPEC", sandbox.path("no-such-shell"));
@@ -142,7 +176,9 @@ TEST(Signals, TerminationWhileWaitingKeepsEveryBlockWritten) {
   const struct {
     int signal;
     int status;
-  } cases[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}};
+  } cases[] = {
+      {SIGTERM, 143}, {SIGHUP, 129},  {SIGINT, 130},  {SIGQUIT, 131}, {SIGUSR1, 138},
+      {SIGUSR2, 140}, {SIGALRM, 142}, {SIGXCPU, 152}, {SIGPWR, 158},  {SIGRTMIN, 128 + SIGRTMIN}};
   for (const auto& c : cases) {
     ProgramSandbox sandbox;
     auto program = sandbox.start(kVolmera);

@@ -5,9 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "console/emergency_stop.h"
+#include "console/fatal_stop.h"
 #include "console/output_stream.h"
 #include "console/standard_streams.h"
 #include "console/termination_signal.h"
+#include "counting/count_allocation.h"
 #include "frame/program_run.h"
 #include "frame/texts.h"
 
@@ -28,11 +31,14 @@ void noteLockHolder(const ChannelTable& channels) {
   error.write(note);
 }
 
+[[noreturn]] void stopForLackOfMemory() { emergencyStop(ErrorCode::kOutOfMemory); }
+
 }  // namespace
 
 int runOnStandardStreams(DiceProgram& program) {
   openMissingStandardStreams();
   installTerminationHandlers();
+  useCountAllocation(stopForLackOfMemory);
   std::optional<StandardStreams> streams;
   try {
     streams.emplace();
@@ -43,6 +49,14 @@ int runOnStandardStreams(DiceProgram& program) {
   Questions questions(streams->console(), streams->display(), streams->keys());
   RunEnvironment environment{streams->console(), streams->keys(),     questions,
                              channels,           streams->launcher(), streams->bothAreTerminals()};
+  // Memory running out inside the big numbers ends the run here, where it stands.
+  StopContext stop{streams->console(), streams->keys(), channels, program.texts().moduleName,
+                   streams->bothAreTerminals()};
+  EmergencyStop emergency([&](const FatalError& error) {
+    const int status = fatalStop(error, stop);
+    streams.reset();
+    return status;
+  });
   const int status = runProgram(program, environment);
   streams.reset();
   noteLockHolder(channels);
