@@ -117,6 +117,28 @@ TEST(Limits, MemoryRunningOutInTheBigNumbersIsOutOfMemoryWithTheEarlierBlockOnDi
   EXPECT_EQ(sandbox.readFile("dados.txt"), threeD6);
 }
 
+// At no limit of the address space does a run abort: it ends normally, or with "Out of memory"
+// (at its start, or in the calculation that does not fit), or, below what the system needs to
+// load the program at all, never starts.
+TEST(Limits, EveryMemoryLimitEndsWithOutOfMemoryOrANormalEnd) {
+  constexpr int kUnloadable = 127;
+  for (int kilobytes = 5000; kilobytes <= 24000; kilobytes += 500) {
+    SCOPED_TRACE(kilobytes);
+    ProgramSandbox sandbox;
+    sandbox.setEnv("COMSPEC", "/bin/true");
+    const std::string limited = sandbox.writeScript(
+        "limited", "ulimit -v " + std::to_string(kilobytes) + " && exec " + kVolmera);
+    const RunResult result = sandbox.run(limited, "3\r6\r-11\r8191\r2\r0\r0\rn");
+    if (result.status == kUnloadable) {
+      EXPECT_EQ(result.out, "");
+      continue;
+    }
+    if (result.status == 0) continue;
+    EXPECT_EQ(result.status, 255);
+    EXPECT_THAT(result.out, ::testing::HasSubstr("Out of memory"));
+  }
+}
+
 // The file-size limit (2 KB or 4 KB, as the shell counts its blocks) lets the dialogue through but
 // not four blocks of 10d6.
 TEST(Limits, TheFileSizeLimitIsDiskFull) {

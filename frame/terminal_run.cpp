@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <new>
 #include <optional>
 #include <string>
 
@@ -33,12 +34,8 @@ void noteLockHolder(const ChannelTable& channels) {
 
 [[noreturn]] void stopForLackOfMemory() { emergencyStop(ErrorCode::kOutOfMemory); }
 
-}  // namespace
-
-int runOnStandardStreams(DiceProgram& program) {
-  openMissingStandardStreams();
-  installTerminationHandlers();
-  useCountAllocation(stopForLackOfMemory);
+// The run with its real implementations; the memory they need may be missing.
+int runWithStandardStreams(DiceProgram& program) {
   std::optional<StandardStreams> streams;
   try {
     streams.emplace();
@@ -61,6 +58,23 @@ int runOnStandardStreams(DiceProgram& program) {
   streams.reset();
   noteLockHolder(channels);
   return status;
+}
+
+}  // namespace
+
+int runOnStandardStreams(DiceProgram& program) {
+  openMissingStandardStreams();
+  installTerminationHandlers();
+  useCountAllocation(stopForLackOfMemory);
+  try {
+    return runWithStandardStreams(program);
+  } catch (const std::bad_alloc&) {
+    // No memory to set the run up (the terminal is restored already): the start-up report where
+    // the cursor stands, no line end, no location.
+    FdOutputStream out(STDOUT_FILENO);
+    out.write(messageText(ErrorCode::kStartupOutOfMemory));
+    return kFatalExitStatus;
+  }
 }
 
 }  // namespace dados
