@@ -326,10 +326,11 @@ SystemError ChannelTable::writeOut(FileChannel& channel, std::span<const uint8_t
     if (error == EINTR) continue;
     if (error) return error;
     if (written == 0) return ENOSPC;  // nothing stored: the disk is taken as full
-    done += std::min(written, bytes.size() - done);
+    written = std::min(written, bytes.size() - done);
+    done += written;
+    channel.position += written;
+    channel.file.size = std::max(channel.file.size, channel.position);
   }
-  channel.position += done;
-  channel.file.size = std::max(channel.file.size, channel.position);
   return 0;
 }
 
@@ -367,25 +368,20 @@ void ChannelTable::stopWaiting() {
 void ChannelTable::closeChannel(int channel) {
   const auto found = channels_.find(channel);
   if (found == channels_.end()) return;
-  SystemError first = 0;
-  try {
-    FileChannel& closing = found->second;
-    if (closing.fill > 0) {
-      prepareWrite(closing);
-      size_t done = 0;
-      first = writeOut(closing, std::span(closing.buffer).first(closing.fill), done);
+  if (found->second.fill > 0) {
+    try {
+      flushBuffer(found->second);
+    } catch (const TerminationRequest&) {
+      throw;  // open still, with what did not reach the file, for the stop
+    } catch (...) {
+      release(channel);  // the write's error comes first
+      throw;
     }
-  } catch (...) {
-    release(channel);
-    throw;
   }
-  FileChannel& closing = channels_.at(channel);
-  SystemError closed = fs_.close(closing.handle);
+  SystemError closed = fs_.close(found->second.handle);
   if (closed == EINTR) closed = 0;  // the handle is released all the same
-  channels_.erase(channel);
-  if (first == EINTR) throwTermination();
-  if (first == 0) first = closed;
-  if (first) throw FatalError(writeFailure(first));
+  channels_.erase(found);
+  if (closed) throw FatalError(writeFailure(closed));
 }
 
 void ChannelTable::closeAllChannels(const std::function<void(const FatalError&)>& onFailure) {

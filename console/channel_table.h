@@ -108,7 +108,9 @@ class ChannelTable {
   void writeToChannel(FileChannel& channel, std::string_view bytes);
 
   // Writes what waits in the buffer, closes the file and releases the channel; a channel that is
-  // not open is ignored. The channel is released even when this throws.
+  // not open is ignored. The channel is released even when this throws FatalError; after a
+  // termination signal (TerminationRequest) it stays open with what did not reach the file, for
+  // the stop to close.
   void closeChannel(int channel);
 
   // Closes every open channel in number order; each failure is passed to onFailure and the loop

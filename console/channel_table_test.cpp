@@ -878,6 +878,20 @@ TEST_F(ChannelTableTest, ATerminationInterruptingAWriteEndsItAndTheStopWritesThe
   EXPECT_EQ(readFile("dados.txt"), std::string(512, 'a'));
 }
 
+TEST_F(ChannelTableTest, ATerminationBeforeTheCloseLeavesTheRestForTheStop) {
+  int signal = 0;
+  ChannelTable table(fs_, [&signal] { return signal; });
+  table.openForAppend("dados.txt", 1);
+  table.writeToChannel(table.channelForPrint(1), "fin del bloque\r\n");
+  signal = SIGTERM;
+  EXPECT_THROW(table.closeChannel(1), TerminationRequest);
+  EXPECT_TRUE(table.isOpen(1));
+  EXPECT_EQ(readFile("dados.txt"), "");
+  table.stopWaiting();
+  table.closeChannel(1);
+  EXPECT_EQ(readFile("dados.txt"), "fin del bloque\r\n");
+}
+
 TEST_F(ChannelTableTest, AStopDoesNotWaitOnAPipeThatNobodyReads) {
   ASSERT_EQ(::mkfifo(pathOf("dados.txt").c_str(), 0644), 0);
   table_.openForAppend("dados.txt", 1);
