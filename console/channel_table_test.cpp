@@ -821,6 +821,38 @@ TEST_F(ChannelTableTest, AnotherWritersChangesAreFollowedBeforeTheNextWrite) {
   }
 }
 
+// Each call made to follow another writer fails in turn: the write stops with the call's report and
+// the file keeps what it had.
+TEST_F(ChannelTableTest, AFailureWhileFollowingAnotherWriterIsReported) {
+  const struct {
+    const char* what;
+    const char* appended;  // by the other writer
+    FileOperation failing;
+    int nth;  // the failing call, counted from the table's first
+  } cases[] = {
+      {"looking at the path", "eco\n", FileOperation::kStatusOfPath, 2},
+      {"reading the new tail", "eco\n", FileOperation::kReadAt, 1},
+      {"writing at the new mark", "eco\x1A", FileOperation::kSeek, 1},
+      {"leaving the end for the mark", "eco\x1A", FileOperation::kSetWriteFlags, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::unlink(pathOf("dados.txt").c_str());
+    FakeFileSystem fs(posix_);
+    fs.setCurrentDirectory(dir_);
+    ChannelTable table(fs);
+    table.openForAppend("dados.txt", 1);
+    table.writeToChannel(table.channelForPrint(1), std::string(600, 'a'));
+    std::ofstream(pathOf("dados.txt"), std::ios::app) << c.appended;
+    const std::string before = readFile("dados.txt");
+    fs.failCall(c.failing, c.nth, EIO);
+    EXPECT_EQ(
+        failureOf([&] { table.writeToChannel(table.channelForPrint(1), std::string(600, 'b')); }),
+        ErrorCode::kDeviceIoError);
+    EXPECT_EQ(readFile("dados.txt"), before);
+  }
+}
+
 TEST_F(ChannelTableTest, AFileReplacedByOneThatCannotBeWrittenStopsAndReleasesTheChannel) {
   const struct {
     const char* what;
