@@ -59,6 +59,8 @@ void runCommand(std::string_view command, ProcessLauncher& launcher, Console& co
   }
   const std::vector<std::string> childEnvironment =
       withHelperPath(environment, launcher.libexecDirectory());
+  // A termination signal that came before starts nothing.
+  throwIfTerminationRequested();
 
   console.flush();
   console.suspend();

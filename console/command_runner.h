@@ -6,7 +6,9 @@
 // environment with the project's helper directory first on PATH, so that "edit" is always the
 // shipped launcher (another program of that name, such as a mail tool's, never replaces it); the
 // user picks the editor with VISUAL or EDITOR. The terminal is handed over for the run and
-// taken back afterwards; the program waits, and the exit status is not looked at.
+// taken back afterwards; the program waits, and the exit status is not looked at. A termination
+// signal that came before starts nothing, and one that comes while the interpreter starts or runs
+// ends the run once the terminal is taken back (TerminationRequest).
 //
 // Failures throw FatalError: a command of more than kMaxCommandLength bytes, or an interpreter that
 // cannot be started, "Illegal function call"; no memory or process slot to start it, "Out of

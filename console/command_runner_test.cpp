@@ -155,6 +155,22 @@ TEST_F(RunCommandDeathTest, ASignalWhileTheCommandRunsEndsTheRunOnceTheTerminalI
   EXPECT_EXIT(_exit(statusAfterASignalDuringTheCommand()), testing::ExitedWithCode(42), "");
 }
 
+TEST_F(RunCommandDeathTest, ASignalBeforeTheCommandStartsNothing) {
+  EXPECT_EXIT(
+      {
+        installTerminationHandlers();
+        ::raise(SIGHUP);
+        FakeProcessLauncher launcher = launcherWith({"PATH=/bin"});
+        try {
+          runCommand("edit dados.txt", launcher, console_);
+        } catch (const TerminationRequest& request) {
+          _exit(request.signal() == SIGHUP && launcher.runs().empty() && log_.empty() ? 42 : 2);
+        }
+        _exit(1);
+      },
+      testing::ExitedWithCode(42), "");
+}
+
 TEST_F(RunCommandTest, AnEmptyCommandStartsAnInteractiveInterpreter) {
   FakeProcessLauncher launcher = launcherWith({});
   runCommand("", launcher, console_);
