@@ -318,12 +318,18 @@ void ChannelTable::reopen(FileChannel& channel) {
 
 SystemError ChannelTable::writeOut(FileChannel& channel, std::span<const uint8_t> bytes,
                                    size_t& done) {
+  // Only a write that waits ends for a termination signal: one that the signal interrupted, or one
+  // cut short by it. Writes to a file that take no wait go on, so a block being written when the
+  // signal comes is finished, and the run ends at its next wait.
   done = 0;
   while (done < bytes.size()) {
-    if (terminationSignal() != 0) return EINTR;
+    if (done > 0 && terminationSignal() != 0) return EINTR;
     size_t written = 0;
     const SystemError error = fs_.write(channel.handle, bytes.subspan(done), written);
-    if (error == EINTR) continue;
+    if (error == EINTR) {
+      if (terminationSignal() != 0) return EINTR;
+      continue;
+    }
     if (error) return error;
     if (written == 0) return ENOSPC;  // nothing stored: the disk is taken as full
     written = std::min(written, bytes.size() - done);

@@ -18,8 +18,10 @@
 // atomically, so a line another process appends at the same moment is never overwritten.
 //
 // Signals. A call that a signal interrupts (EINTR) is made again; when a termination signal came,
-// the step ends with TerminationRequest instead: a write is not tried again, and the bytes of a
-// buffer that did not reach the file stay in it for the stop. After stopWaiting() no write waits:
+// the step ends with TerminationRequest instead: a write that waited is not tried again, and the
+// bytes of a buffer that did not reach the file stay in it for the stop. A write that does not
+// wait (a file on a disk) is finished, so the block in progress is whole when the run ends at its
+// next wait. After stopWaiting() no write waits:
 // what a pipe or device cannot take at once is lost, so a stop never blocks on the write that a
 // signal interrupted.
 //

@@ -910,18 +910,23 @@ TEST_F(ChannelTableTest, ATerminationInterruptingAWriteEndsItAndTheStopWritesThe
   EXPECT_EQ(readFile("dados.txt"), std::string(512, 'a'));
 }
 
-TEST_F(ChannelTableTest, ATerminationBeforeTheCloseLeavesTheRestForTheStop) {
+// A termination signal that came while nothing waits does not cut the block being written; one
+// that interrupts the closing write leaves the rest for the stop.
+TEST_F(ChannelTableTest, ATerminationEndsOnlyAWriteThatWaits) {
   int signal = 0;
   ChannelTable table(fs_, [&signal] { return signal; });
   table.openForAppend("dados.txt", 1);
-  table.writeToChannel(table.channelForPrint(1), "fin del bloque\r\n");
   signal = SIGTERM;
+  table.writeToChannel(table.channelForPrint(1), std::string(600, 'a'));
+  EXPECT_EQ(readFile("dados.txt"), std::string(512, 'a'));
+  table.writeToChannel(table.channelForPrint(1), "fin del bloque\r\n");
+  fs_.interruptWrites(1);
   EXPECT_THROW(table.closeChannel(1), TerminationRequest);
   EXPECT_TRUE(table.isOpen(1));
-  EXPECT_EQ(readFile("dados.txt"), "");
+  EXPECT_EQ(readFile("dados.txt"), std::string(512, 'a'));
   table.stopWaiting();
   table.closeChannel(1);
-  EXPECT_EQ(readFile("dados.txt"), "fin del bloque\r\n");
+  EXPECT_EQ(readFile("dados.txt"), std::string(600, 'a') + "fin del bloque\r\n");
 }
 
 TEST_F(ChannelTableTest, AStopDoesNotWaitOnAPipeThatNobodyReads) {

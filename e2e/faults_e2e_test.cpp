@@ -217,5 +217,26 @@ TEST(Signals, TerminationWhileWaitingKeepsEveryBlockWritten) {
   }
 }
 
+// A signal that comes about when a long block (8000 rows) is being written to the file: the block
+// is finished and kept whole, and the run ends at its next wait; no block is ever cut.
+TEST(Signals, ABlockBeingWrittenWhenTheSignalComesIsKeptWhole) {
+  ProgramSandbox alone;
+  ASSERT_EQ(alone.run(kVolmera, "1\r8000\r0\r0\rn").status, 0);
+  const std::string block = *alone.readFile("dados.txt");
+  for (const int signal : {SIGQUIT, SIGUSR1}) {
+    ProgramSandbox sandbox;
+    auto program = sandbox.start(kVolmera);
+    program->write("1\r8000\r0\r");
+    ASSERT_TRUE(
+        program->waitForOutput("\xA8"
+                               "Constante a sumar? "))
+        << signal;
+    program->signal(signal);
+    EXPECT_EQ(program->finish().status, 128 + signal) << signal;
+    // Empty when the signal came before the constant was read.
+    EXPECT_THAT(*sandbox.readFile("dados.txt"), ::testing::AnyOf("", block)) << signal;
+  }
+}
+
 }  // namespace
 }  // namespace dados::e2e
