@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -400,8 +402,13 @@ TEST_F(ChannelTableTest, AFailureAfterTheOpenClosesTheHandle) {
   writeFile("otro.txt", "old");
   fs_.failCall(FileOperation::kReadAt, 1, EIO);
   EXPECT_EQ(failureOf([&] { table_.openForAppend("otro.txt", 1); }), ErrorCode::kDeviceIoError);
-  fs_.failCall(FileOperation::kSeek, 1, EIO);
+  fs_.failCall(FileOperation::kSetWriteFlags, 1, EIO);
   EXPECT_EQ(failureOf([&] { table_.openForAppend("otro.txt", 1); }), ErrorCode::kDeviceIoError);
+  writeFile("marca.txt", "old\x1A");
+  fs_.failCall(FileOperation::kSeek, 1, EIO);
+  EXPECT_EQ(failureOf([&] { table_.openForAppend("marca.txt", 1); }), ErrorCode::kDeviceIoError);
+  fs_.failCall(FileOperation::kLockExclusive, 4, EIO);
+  EXPECT_EQ(failureOf([&] { table_.openForAppend("marca.txt", 1); }), ErrorCode::kDeviceIoError);
   EXPECT_EQ(fs_.calls(FileOperation::kClose), fs_.successes(FileOperation::kOpenReadWrite));
 }
 
@@ -689,6 +696,271 @@ TEST_F(ChannelTableTest, AnOpenFileIsNotDeletedButEarlierMatchesAre) {
   table_.deleteFiles("*.txt");
   EXPECT_FALSE(exists("dados.txt"));
   EXPECT_FALSE(exists("z.txt"));
+}
+
+// Another process that holds an exclusive lock on a file until it is told to let go.
+class LockHoldingProcess {
+ public:
+  explicit LockHoldingProcess(const std::string& path) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(release_) != 0) throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(release_[1]);
+      const int fd = ::open(path.c_str(), O_RDWR);
+      struct flock lock {};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      const bool locked = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0;
+      char byte = locked ? 'y' : 'n';
+      (void)!::write(ready[1], &byte, 1);
+      (void)!::read(release_[0], &byte, 1);
+      _exit(0);
+    }
+    ::close(release_[0]);
+    char byte = 0;
+    (void)!::read(ready[0], &byte, 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    if (byte != 'y') {
+      letGo();
+      throw std::runtime_error("the other process could not lock");
+    }
+  }
+  ~LockHoldingProcess() { letGo(); }
+  int pid() const { return pid_; }
+
+ private:
+  void letGo() {
+    ::close(release_[1]);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+  int release_[2];
+  int pid_;
+};
+
+TEST_F(ChannelTableTest, AFileLockedByAnotherProcessIsRefusedUntouchedAndTheHolderNamed) {
+  writeFile("dados.txt", "bloque\x1A");
+  {
+    LockHoldingProcess other(pathOf("dados.txt"));
+    EXPECT_EQ(failureOf([&] { table_.openForAppend("dados.txt", 1); }),
+              ErrorCode::kPermissionDenied);
+    EXPECT_EQ(table_.refusingLockHolder(), other.pid());
+    EXPECT_FALSE(table_.isOpen(1));
+    EXPECT_EQ(fs_.calls(FileOperation::kClose), 1);
+    EXPECT_EQ(readFile("dados.txt"), "bloque\x1A");
+  }
+  appendPieces({"nuevo"});  // the lock is gone with its process
+  EXPECT_EQ(readFile("dados.txt"), "bloquenuevo");
+}
+
+TEST_F(ChannelTableTest, AnOpenChannelLocksItsFileAgainstOtherProcesses) {
+  table_.openForAppend("dados.txt", 1);
+  EXPECT_THROW(LockHoldingProcess other(pathOf("dados.txt")), std::runtime_error);
+  table_.closeChannel(1);
+  EXPECT_NO_THROW(LockHoldingProcess other(pathOf("dados.txt")));
+}
+
+TEST_F(ChannelTableTest, AFileSystemWithoutLocksIsUsedUnlocked) {
+  for (const SystemError error : {ENOLCK, EINVAL, EOPNOTSUPP}) {
+    FakeFileSystem fs(posix_);
+    fs.setCurrentDirectory(dir_);
+    fs.failCall(FileOperation::kLockExclusive, 1, error);
+    ChannelTable table(fs);
+    table.openForAppend("dados.txt", 1);
+    table.closeChannel(1);
+    EXPECT_FALSE(table.refusingLockHolder()) << error;
+  }
+  fs_.failCall(FileOperation::kLockExclusive, 1, EAGAIN);  // a holder the lock does not name
+  EXPECT_EQ(failureOf([&] { table_.openForAppend("dados.txt", 1); }), ErrorCode::kPermissionDenied);
+  EXPECT_EQ(table_.refusingLockHolder(), 0);
+}
+
+// What other processes do to the file between two of the run's writes, and where the run's next
+// bytes then go. The run writes 600 bytes (512 reach the file), the other process acts, the run
+// writes 600 more and closes.
+TEST_F(ChannelTableTest, AnotherWritersChangesAreFollowedBeforeTheNextWrite) {
+  const std::string first(600, 'a');
+  const std::string second(600, 'b');
+  const std::string run = first + second;
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"an appended line", [this] { std::ofstream(pathOf("dados.txt"), std::ios::app) << "eco\n"; },
+       run.substr(0, 512) + "eco\n" + run.substr(512)},
+      {"an appended end-of-file mark",
+       [this] { std::ofstream(pathOf("dados.txt"), std::ios::app) << "eco\x1Aresto"; },
+       run.substr(0, 512) + "eco" + run.substr(512)},
+      {"the file cut to nothing",
+       [this] { ASSERT_EQ(::truncate(pathOf("dados.txt").c_str(), 0), 0); }, run.substr(512)},
+      {"the file cut to 100 bytes",
+       [this] { ASSERT_EQ(::truncate(pathOf("dados.txt").c_str(), 100), 0); },
+       run.substr(0, 100) + run.substr(512)},
+      {"the file replaced by a rename",
+       [this] {
+         writeFile("nuevo.tmp", "nuevo\r\n");
+         ASSERT_EQ(::rename(pathOf("nuevo.tmp").c_str(), pathOf("dados.txt").c_str()), 0);
+       },
+       "nuevo\r\n" + run.substr(512)},
+      {"the file removed", [this] { ASSERT_EQ(::unlink(pathOf("dados.txt").c_str()), 0); },
+       run.substr(512)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::unlink(pathOf("dados.txt").c_str());
+    table_.openForAppend("dados.txt", 1);
+    table_.writeToChannel(table_.channelForPrint(1), first);
+    c.meanwhile();
+    table_.writeToChannel(table_.channelForPrint(1), second);
+    table_.closeChannel(1);
+    EXPECT_EQ(readFile("dados.txt"), c.expected);
+  }
+}
+
+// Each call made to follow another writer fails in turn: the write stops with the call's report and
+// the file keeps what it had.
+TEST_F(ChannelTableTest, AFailureWhileFollowingAnotherWriterIsReported) {
+  const struct {
+    const char* what;
+    const char* appended;  // by the other writer
+    FileOperation failing;
+    int nth;  // the failing call, counted from the table's first
+  } cases[] = {
+      {"looking at the path", "eco\n", FileOperation::kStatusOfPath, 2},
+      {"reading the new tail", "eco\n", FileOperation::kReadAt, 1},
+      {"writing at the new mark", "eco\x1A", FileOperation::kSeek, 1},
+      {"leaving the end for the mark", "eco\x1A", FileOperation::kSetWriteFlags, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::unlink(pathOf("dados.txt").c_str());
+    FakeFileSystem fs(posix_);
+    fs.setCurrentDirectory(dir_);
+    ChannelTable table(fs);
+    table.openForAppend("dados.txt", 1);
+    table.writeToChannel(table.channelForPrint(1), std::string(600, 'a'));
+    std::ofstream(pathOf("dados.txt"), std::ios::app) << c.appended;
+    const std::string before = readFile("dados.txt");
+    fs.failCall(c.failing, c.nth, EIO);
+    EXPECT_EQ(
+        failureOf([&] { table.writeToChannel(table.channelForPrint(1), std::string(600, 'b')); }),
+        ErrorCode::kDeviceIoError);
+    EXPECT_EQ(readFile("dados.txt"), before);
+  }
+}
+
+TEST_F(ChannelTableTest, AFileReplacedByOneThatCannotBeWrittenStopsAndReleasesTheChannel) {
+  const struct {
+    const char* what;
+    std::function<void()> replace;
+    ErrorCode code;
+  } cases[] = {
+      {"a directory",
+       [this] {
+         ASSERT_EQ(::unlink(pathOf("dados.txt").c_str()), 0);
+         ASSERT_EQ(::mkdir(pathOf("dados.txt").c_str(), 0755), 0);
+       },
+       ErrorCode::kPathFileAccessError},
+      {"a read-only file",
+       [this] {
+         writeFile("nuevo.tmp", "x");
+         setMode("nuevo.tmp", 0444);
+         ASSERT_EQ(::rename(pathOf("nuevo.tmp").c_str(), pathOf("dados.txt").c_str()), 0);
+       },
+       ErrorCode::kPathFileAccessError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stdfs::remove_all(pathOf("dados.txt"));
+    table_.openForAppend("dados.txt", 1);
+    table_.writeToChannel(table_.channelForPrint(1), std::string(512, 'a'));
+    c.replace();
+    EXPECT_EQ(failureOf([&] { table_.writeToChannel(table_.channelForPrint(1), "b"); }), c.code);
+    EXPECT_FALSE(table_.isOpen(1));
+    EXPECT_EQ(fs_.calls(FileOperation::kClose), fs_.successes(FileOperation::kOpenReadWrite));
+  }
+}
+
+// A termination signal that interrupts a write: the write is not made again, the bytes that did
+// not reach the file wait for the stop, which writes them without waiting.
+TEST_F(ChannelTableTest, ATerminationInterruptingAWriteEndsItAndTheStopWritesTheRest) {
+  int signal = 0;
+  ChannelTable table(fs_, [&signal] { return signal; });
+  table.openForAppend("dados.txt", 1);
+  FileChannel& channel = table.channelForPrint(1);
+  table.writeToChannel(channel, std::string(512, 'a'));
+  fs_.limitWriteSize(200);
+  fs_.beforeCall(FileOperation::kWrite, 2, [&signal] { signal = SIGTERM; });
+  try {
+    table.writeToChannel(channel, "b");
+    ADD_FAILURE() << "no termination";
+  } catch (const TerminationRequest& request) {
+    EXPECT_EQ(request.signal(), SIGTERM);
+  }
+  // The first write stored 200 bytes; the second, after the signal, stored 200 more and nothing
+  // was tried after it.
+  EXPECT_EQ(readFile("dados.txt"), std::string(400, 'a'));
+  EXPECT_EQ(channel.fill, 112);
+  table.stopWaiting();
+  table.closeChannel(1);
+  EXPECT_EQ(readFile("dados.txt"), std::string(512, 'a'));
+}
+
+// A termination signal that came while nothing waits does not cut the block being written; one
+// that interrupts the closing write leaves the rest for the stop.
+TEST_F(ChannelTableTest, ATerminationEndsOnlyAWriteThatWaits) {
+  int signal = 0;
+  ChannelTable table(fs_, [&signal] { return signal; });
+  table.openForAppend("dados.txt", 1);
+  signal = SIGTERM;
+  table.writeToChannel(table.channelForPrint(1), std::string(600, 'a'));
+  EXPECT_EQ(readFile("dados.txt"), std::string(512, 'a'));
+  table.writeToChannel(table.channelForPrint(1), "fin del bloque\r\n");
+  fs_.interruptWrites(1);
+  EXPECT_THROW(table.closeChannel(1), TerminationRequest);
+  EXPECT_TRUE(table.isOpen(1));
+  EXPECT_EQ(readFile("dados.txt"), std::string(512, 'a'));
+  table.stopWaiting();
+  table.closeChannel(1);
+  EXPECT_EQ(readFile("dados.txt"), std::string(600, 'a') + "fin del bloque\r\n");
+}
+
+TEST_F(ChannelTableTest, AStopDoesNotWaitOnAPipeThatNobodyReads) {
+  ASSERT_EQ(::mkfifo(pathOf("dados.txt").c_str(), 0644), 0);
+  table_.openForAppend("dados.txt", 1);
+  table_.stopWaiting();
+  // Far more than a pipe holds: without the stop's rule this would wait forever.
+  EXPECT_EQ(failureOf([&] {
+              table_.writeToChannel(table_.channelForPrint(1), std::string(1 << 20, 'a'));
+            }),
+            ErrorCode::kDeviceTimeout);
+  table_.closeChannel(1);
+}
+
+TEST_F(ChannelTableTest, InterruptedCallsAreMadeAgainUnlessATerminationCame) {
+  writeFile("dados.txt", "viejo");
+  int signal = 0;
+  ChannelTable table(fs_, [&signal] { return signal; });
+  for (const FileOperation operation :
+       {FileOperation::kCurrentDirectory, FileOperation::kOpenReadWrite,
+        FileOperation::kStatusOfHandle, FileOperation::kLockExclusive, FileOperation::kReadAt,
+        FileOperation::kSetWriteFlags}) {
+    fs_.failCall(operation, 1, EINTR);
+  }
+  table.openForAppend("dados.txt", 1);
+  fs_.failCall(FileOperation::kStatusOfPath, 1, EINTR);
+  table.writeToChannel(table.channelForPrint(1), std::string(513, 'n'));
+  table.closeChannel(1);
+  EXPECT_EQ(readFile("dados.txt"), "viejo" + std::string(513, 'n'));
+
+  signal = SIGHUP;
+  fs_.failCall(FileOperation::kOpenReadWrite, 3, EINTR);
+  EXPECT_THROW(table.openForAppend("dados.txt", 1), TerminationRequest);
+  EXPECT_FALSE(table.isOpen(1));
 }
 
 }  // namespace

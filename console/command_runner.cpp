@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/fatal_error.h"
+#include "console/termination_signal.h"
 
 namespace dados {
 namespace {
@@ -29,19 +30,19 @@ std::string chooseInterpreter(const std::vector<std::string>& environment) {
   return std::string(kDefaultInterpreter);
 }
 
-// The environment with the helper directory at the end of PATH.
+// The environment with the helper directory at the start of PATH.
 std::vector<std::string> withHelperPath(std::vector<std::string> environment,
                                         const std::string& helperDirectory) {
   if (helperDirectory.empty()) return environment;
   for (std::string& entry : environment) {
     if (entry.starts_with(kPathVariable)) {
-      if (entry.size() > kPathVariable.size()) entry += ':';
-      entry += helperDirectory;
+      const std::string rest = entry.substr(kPathVariable.size());
+      entry = std::string(kPathVariable) + helperDirectory + (rest.empty() ? "" : ":" + rest);
       return environment;
     }
   }
-  environment.push_back(std::string(kPathVariable) + std::string(kDefaultSearchPath) + ":" +
-                        helperDirectory);
+  environment.push_back(std::string(kPathVariable) + helperDirectory + ":" +
+                        std::string(kDefaultSearchPath));
   return environment;
 }
 
@@ -58,11 +59,15 @@ void runCommand(std::string_view command, ProcessLauncher& launcher, Console& co
   }
   const std::vector<std::string> childEnvironment =
       withHelperPath(environment, launcher.libexecDirectory());
+  // A termination signal that came before starts nothing.
+  throwIfTerminationRequested();
 
   console.flush();
   console.suspend();
   const SystemError error = launcher.run(interpreter, arguments, childEnvironment);
   console.resume();
+  // A termination signal that came while the interpreter started or ran ends the run now.
+  throwIfTerminationRequested();
   if (error) throw FatalError(startFailure(error));
 }
 

@@ -3,9 +3,12 @@
 // The interpreter is the value of COMSPEC when it is set and not empty, else /bin/sh; an empty
 // COMSPEC counts as unset, since an empty name can never be started. It gets [interpreter, "-c",
 // command] (just [interpreter], an interactive one, for an empty command) and the program's
-// environment with the project's helper directory appended to PATH, so that "edit" is found while a
-// user's own program of that name still comes first. The terminal is handed over for the run and
-// taken back afterwards; the program waits, and the exit status is not looked at.
+// environment with the project's helper directory first on PATH, so that "edit" is always the
+// shipped launcher (another program of that name, such as a mail tool's, never replaces it); the
+// user picks the editor with VISUAL or EDITOR. The terminal is handed over for the run and
+// taken back afterwards; the program waits, and the exit status is not looked at. A termination
+// signal that came before starts nothing, and one that comes while the interpreter starts or runs
+// ends the run once the terminal is taken back (TerminationRequest).
 //
 // Failures throw FatalError: a command of more than kMaxCommandLength bytes, or an interpreter that
 // cannot be started, "Illegal function call"; no memory or process slot to start it, "Out of

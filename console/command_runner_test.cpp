@@ -1,6 +1,7 @@
 #include "console/command_runner.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "console/fake_process_launcher.h"
 #include "console/fatal_error.h"
 #include "console/scratch_directory.h"
+#include "console/termination_signal.h"
 
 namespace dados {
 namespace {
@@ -68,7 +70,7 @@ TEST_F(RunCommandTest, RunsTheCommandThroughTheInterpreterNamedByComspec) {
   EXPECT_EQ(run.arguments, (std::vector<std::string>{"/usr/bin/mi-shell", "-c", "edit dados.txt"}));
   EXPECT_EQ(run.environment,
             (std::vector<std::string>{"HOME=/home/ana", "COMSPEC=/usr/bin/mi-shell",
-                                      "PATH=/usr/bin:/bin:/opt/dados/libexec/dados"}));
+                                      "PATH=/opt/dados/libexec/dados:/usr/bin:/bin"}));
   EXPECT_EQ(log_, (std::vector<std::string>{"flush", "suspend", "run", "resume"}));
 }
 
@@ -97,7 +99,7 @@ TEST_F(RunCommandTest, ChoosesTheInterpreter) {
   }
 }
 
-TEST_F(RunCommandTest, AppendsTheHelperDirectoryToPath) {
+TEST_F(RunCommandTest, PutsTheHelperDirectoryFirstOnPath) {
   struct Case {
     const char* what;
     std::vector<std::string> environment;
@@ -105,16 +107,16 @@ TEST_F(RunCommandTest, AppendsTheHelperDirectoryToPath) {
   };
   const std::string helpers = "/opt/dados/libexec/dados";
   const Case cases[] = {
-      {"after the user's own directories",
+      {"before the user's own directories",
        {"PATH=/home/ana/bin:/usr/bin", "TERM=xterm"},
-       {"PATH=/home/ana/bin:/usr/bin:" + helpers, "TERM=xterm"}},
+       {"PATH=" + helpers + ":/home/ana/bin:/usr/bin", "TERM=xterm"}},
       {"an empty PATH", {"PATH="}, {"PATH=" + helpers}},
       {"no PATH at all",
        {"TERM=xterm"},
-       {"TERM=xterm", "PATH=/usr/local/bin:/usr/bin:/bin:" + helpers}},
+       {"TERM=xterm", "PATH=" + helpers + ":/usr/local/bin:/usr/bin:/bin"}},
       {"only the variable named PATH",
        {"MANPATH=/man", "PATH=/bin"},
-       {"MANPATH=/man", "PATH=/bin:" + helpers}},
+       {"MANPATH=/man", "PATH=" + helpers + ":/bin"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -125,6 +127,48 @@ TEST_F(RunCommandTest, AppendsTheHelperDirectoryToPath) {
   FakeProcessLauncher unknown({"PATH=/bin"}, "");
   runCommand("edit dados.txt", unknown, console_);
   EXPECT_EQ(unknown.runs()[0].environment, std::vector<std::string>{"PATH=/bin"});
+}
+
+class RunCommandDeathTest : public RunCommandTest {
+ protected:
+  // A SIGTERM arrives while the command runs: 42 when runCommand then ends with the request,
+  // after the terminal was taken back.
+  int statusAfterASignalDuringTheCommand() {
+    installTerminationHandlers();
+    FakeProcessLauncher launcher = launcherWith({"PATH=/bin"});
+    launcher.setDuringRun([this] {
+      log_.push_back("run");
+      ::raise(SIGTERM);
+    });
+    try {
+      runCommand("edit dados.txt", launcher, console_);
+    } catch (const TerminationRequest& request) {
+      const std::vector<std::string> expected = {"flush", "suspend", "run", "resume"};
+      return request.signal() == SIGTERM && log_ == expected ? 42 : 2;
+    }
+    return 1;
+  }
+};
+
+// In a child process: the recorded signal would stay with every later test.
+TEST_F(RunCommandDeathTest, ASignalWhileTheCommandRunsEndsTheRunOnceTheTerminalIsTakenBack) {
+  EXPECT_EXIT(_exit(statusAfterASignalDuringTheCommand()), testing::ExitedWithCode(42), "");
+}
+
+TEST_F(RunCommandDeathTest, ASignalBeforeTheCommandStartsNothing) {
+  EXPECT_EXIT(
+      {
+        installTerminationHandlers();
+        ::raise(SIGHUP);
+        FakeProcessLauncher launcher = launcherWith({"PATH=/bin"});
+        try {
+          runCommand("edit dados.txt", launcher, console_);
+        } catch (const TerminationRequest& request) {
+          _exit(request.signal() == SIGHUP && launcher.runs().empty() && log_.empty() ? 42 : 2);
+        }
+        _exit(1);
+      },
+      testing::ExitedWithCode(42), "");
 }
 
 TEST_F(RunCommandTest, AnEmptyCommandStartsAnInteractiveInterpreter) {
@@ -201,7 +245,7 @@ TEST_F(RunCommandPosixTest, TheInterpreterReceivesDashCAndTheCommand) {
   PosixProcessLauncher launcher = launcherWith({"COMSPEC=" + interpreter, "PATH=/usr/bin:/bin"});
   runCommand("edit dados.txt", launcher, console_);  // its exit status 3 is not looked at
   EXPECT_EQ(readFile(record),
-            "[" + interpreter + "]\n[-c]\n[edit dados.txt]\n/usr/bin:/bin:" + dir_ + "/libexec\n");
+            "[" + interpreter + "]\n[-c]\n[edit dados.txt]\n" + dir_ + "/libexec:/usr/bin:/bin\n");
 }
 
 TEST_F(RunCommandPosixTest, TheShellFindsEditInTheHelperDirectory) {

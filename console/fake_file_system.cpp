@@ -26,8 +26,16 @@ SystemError FakeFileSystem::counted(FileOperation operation, SystemError result)
   return result;
 }
 
+void FakeFileSystem::beforeCall(FileOperation operation, int nth, std::function<void()> action) {
+  actions_[{operation, nth}] = std::move(action);
+}
+
 SystemError FakeFileSystem::plannedFailure(FileOperation operation) {
   const int nth = ++calls_[operation];
+  if (const auto action = actions_.find({operation, nth}); action != actions_.end()) {
+    action->second();
+  }
+  if (++allCalls_ == failAtAnyCall_) return anyCallError_;
   const auto found = failures_.find({operation, nth});
   return found == failures_.end() ? 0 : found->second;
 }
@@ -59,6 +67,19 @@ SystemError FakeFileSystem::openReadWrite(const std::string& path, FileHandle& h
 SystemError FakeFileSystem::createEmpty(const std::string& path) {
   if (const SystemError error = plannedFailure(FileOperation::kCreateEmpty)) return error;
   return counted(FileOperation::kCreateEmpty, real_.createEmpty(path));
+}
+
+SystemError FakeFileSystem::lockExclusive(FileHandle handle, int& holder) {
+  if (const SystemError error = plannedFailure(FileOperation::kLockExclusive)) {
+    holder = 0;
+    return error;
+  }
+  return counted(FileOperation::kLockExclusive, real_.lockExclusive(handle, holder));
+}
+
+SystemError FakeFileSystem::setWriteFlags(FileHandle handle, WriteFlags flags) {
+  if (const SystemError error = plannedFailure(FileOperation::kSetWriteFlags)) return error;
+  return counted(FileOperation::kSetWriteFlags, real_.setWriteFlags(handle, flags));
 }
 
 SystemError FakeFileSystem::readAt(FileHandle handle, uint64_t offset, std::span<uint8_t> into,

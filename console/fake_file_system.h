@@ -4,11 +4,13 @@
 // Calls go to the wrapped file system (normally a PosixFileSystem over a temporary directory), so
 // files really exist and can be inspected. On top of that the fake can report a chosen current
 // directory, fail the Nth call of an operation with a chosen errno, store at most a few bytes per
-// write (partial writes), and interrupt writes with EINTR. A failed call does nothing, except
-// close, which closes the real handle and then reports the failure (as Linux does).
+// write (partial writes), interrupt writes with EINTR, fail the Nth call of any operation, and run
+// a test's action before a chosen call. A failed call does nothing, except close, which closes the
+// real handle and then reports the failure (as Linux does).
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +26,8 @@ enum class FileOperation {
   kStatusOfHandle,
   kOpenReadWrite,
   kCreateEmpty,
+  kLockExclusive,
+  kSetWriteFlags,
   kReadAt,
   kSeek,
   kWrite,
@@ -42,6 +46,18 @@ class FakeFileSystem : public FileSystem {
 
   // The nth call (counted from 1 over the fake's life) of the operation fails with error.
   void failCall(FileOperation operation, int nth, SystemError error);
+
+  // The nth call of any operation (counted from 1 over all operations together) fails with error.
+  void failNthCall(int nth, SystemError error) {
+    failAtAnyCall_ = nth;
+    anyCallError_ = error;
+  }
+
+  // Calls made so far of all operations together, failed ones included.
+  int allCalls() const { return allCalls_; }
+
+  // Runs action just before the nth call of the operation does anything (a test's foreign writer).
+  void beforeCall(FileOperation operation, int nth, std::function<void()> action);
 
   // Every write stores at most this many bytes.
   void limitWriteSize(size_t bytes) { writeLimit_ = bytes; }
@@ -66,6 +82,8 @@ class FakeFileSystem : public FileSystem {
   SystemError statusOfHandle(FileHandle handle, FileStatus& status) override;
   SystemError openReadWrite(const std::string& path, FileHandle& handle) override;
   SystemError createEmpty(const std::string& path) override;
+  SystemError lockExclusive(FileHandle handle, int& holder) override;
+  SystemError setWriteFlags(FileHandle handle, WriteFlags flags) override;
   SystemError readAt(FileHandle handle, uint64_t offset, std::span<uint8_t> into,
                      size_t& got) override;
   SystemError seek(FileHandle handle, uint64_t offset) override;
@@ -85,6 +103,10 @@ class FakeFileSystem : public FileSystem {
   std::map<FileOperation, int> calls_;
   std::map<FileOperation, int> successes_;
   std::map<std::pair<FileOperation, int>, SystemError> failures_;
+  std::map<std::pair<FileOperation, int>, std::function<void()>> actions_;
+  int allCalls_ = 0;
+  int failAtAnyCall_ = 0;
+  SystemError anyCallError_ = 0;
   std::optional<size_t> writeLimit_;
   int interruptedWrites_ = 0;
   std::vector<size_t> writeSizes_;

@@ -37,6 +37,7 @@ void shutdown(uint16_t code, StopContext& context) {
 }
 
 void closeAllReportingFailures(StopContext& context) {
+  context.channels.stopWaiting();
   context.channels.closeAllChannels([&context](const FatalError& failure) {
     context.console.write(
         fatalReportText(codeValue(failure.code()), failure.location(), context.moduleName));
@@ -77,6 +78,7 @@ int breakStop(StopContext& context) {
 }
 
 int terminationStop(int signal, StopContext& context) {
+  context.channels.stopWaiting();
   context.channels.closeAllChannels([](const FatalError&) {});
   context.console.flush();
   return kSignalExitBase + signal;

@@ -2,7 +2,8 @@
 //
 // The top level catches FatalError, BreakRequest and TerminationRequest and hands them here. Each
 // stop writes what it must straight to the console (whatever statement was in progress is
-// abandoned), closes every results channel so that no report block written before is lost, runs
+// abandoned), closes every results channel so that no report block written before is lost (without
+// waiting on a pipe or device that cannot take the bytes, so a stop never blocks), runs
 // the shutdown prompt when both standard streams are terminals, and returns the exit status; the
 // caller restores the terminal and returns it from main.
 #pragma once

@@ -2,11 +2,12 @@
 //
 // A small interface over the operating system's files: the current directory, the status of a path
 // or an open handle, opening an existing file for reading and writing, creating an empty file,
-// reading at an offset, writing at the current position, moving that position, closing, deleting
-// and listing a directory. Every call makes one system call (two for createEmpty: create and close)
-// and reports its outcome as a SystemError: 0 for success, else the errno value. Nothing here
-// retries, loops over partial transfers or turns an errno into a message; the channel table does
-// that, so a fake can inject partial writes, EINTR and failures at any call.
+// locking an open file, reading at an offset, writing at the current position or at the end,
+// moving the position, closing, deleting and listing a directory. Every call makes one system call
+// (two for createEmpty: create and close; two for a refused lock: the attempt and the question who
+// holds it) and reports its outcome as a SystemError: 0 for success, else the errno value. Nothing
+// here retries, loops over partial transfers or turns an errno into a message; the channel table
+// does that, so a fake can inject partial writes, EINTR and failures at any call.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,19 @@ struct FileStatus {
   bool isRegularFile = false;
   uint32_t permissions = 0;  // the permission bits, 07777 at most
   uint64_t size = 0;
+  // Which file it is: two statuses with the same device and inode are the same file.
+  uint64_t device = 0;
+  uint64_t inode = 0;
+
+  bool sameFileAs(const FileStatus& other) const {
+    return device == other.device && inode == other.inode;
+  }
+};
+
+// How writes to an open file behave.
+struct WriteFlags {
+  bool atEnd = false;   // every write goes to the end of the file as it is then, atomically
+  bool noWait = false;  // a write that would wait (a full pipe, a stopped terminal) fails instead
 };
 
 class FileSystem {
@@ -49,6 +63,14 @@ class FileSystem {
   // once; EEXIST when something of that name is already there.
   [[nodiscard]] virtual SystemError createEmpty(const std::string& path) = 0;
 
+  // Takes the exclusive advisory lock of the whole open file, held until the handle is closed,
+  // without waiting. EAGAIN or EACCES when another process holds a lock on it; holder is then its
+  // process id, or 0 when that cannot be told.
+  [[nodiscard]] virtual SystemError lockExclusive(FileHandle handle, int& holder) = 0;
+
+  // Sets how later writes to the handle behave.
+  [[nodiscard]] virtual SystemError setWriteFlags(FileHandle handle, WriteFlags flags) = 0;
+
   // Reads up to into.size() bytes at offset without moving the file position; got 0 at the end.
   [[nodiscard]] virtual SystemError readAt(FileHandle handle, uint64_t offset,
                                            std::span<uint8_t> into, size_t& got) = 0;
@@ -56,7 +78,8 @@ class FileSystem {
   // Sets the file position.
   [[nodiscard]] virtual SystemError seek(FileHandle handle, uint64_t offset) = 0;
 
-  // One write at the file position; written may be less than bytes.size().
+  // One write at the file position (at the end with WriteFlags::atEnd); written may be less than
+  // bytes.size().
   [[nodiscard]] virtual SystemError write(FileHandle handle, std::span<const uint8_t> bytes,
                                           size_t& written) = 0;
 
@@ -79,6 +102,8 @@ class PosixFileSystem : public FileSystem {
   SystemError statusOfHandle(FileHandle handle, FileStatus& status) override;
   SystemError openReadWrite(const std::string& path, FileHandle& handle) override;
   SystemError createEmpty(const std::string& path) override;
+  SystemError lockExclusive(FileHandle handle, int& holder) override;
+  SystemError setWriteFlags(FileHandle handle, WriteFlags flags) override;
   SystemError readAt(FileHandle handle, uint64_t offset, std::span<uint8_t> into,
                      size_t& got) override;
   SystemError seek(FileHandle handle, uint64_t offset) override;

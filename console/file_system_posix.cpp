@@ -17,6 +17,18 @@ void fillStatus(const struct stat& info, FileStatus& status) {
   status.isRegularFile = S_ISREG(info.st_mode);
   status.permissions = info.st_mode & 07777;
   status.size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+  status.device = static_cast<uint64_t>(info.st_dev);
+  status.inode = static_cast<uint64_t>(info.st_ino);
+}
+
+// The whole file, from offset 0 to any length.
+struct flock wholeFileLock() {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;
+  return lock;
 }
 
 }  // namespace
@@ -54,6 +66,28 @@ SystemError PosixFileSystem::createEmpty(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return errno;
   if (::close(fd) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+// A process-owned (classic) lock: unlike a lock of the open file, a refused one tells who holds
+// it. It is released when the process closes any handle of the file; the channel table holds one.
+SystemError PosixFileSystem::lockExclusive(FileHandle handle, int& holder) {
+  struct flock lock = wholeFileLock();
+  if (::fcntl(handle, F_SETLK, &lock) == 0) return 0;
+  const SystemError error = errno;
+  holder = 0;
+  if (error == EAGAIN || error == EACCES) {
+    struct flock held = wholeFileLock();
+    if (::fcntl(handle, F_GETLK, &held) == 0 && held.l_type != F_UNLCK && held.l_pid > 0) {
+      holder = held.l_pid;
+    }
+  }
+  return error;
+}
+
+SystemError PosixFileSystem::setWriteFlags(FileHandle handle, WriteFlags flags) {
+  const int bits = (flags.atEnd ? O_APPEND : 0) | (flags.noWait ? O_NONBLOCK : 0);
+  if (::fcntl(handle, F_SETFL, bits) != 0) return errno;
   return 0;
 }
 

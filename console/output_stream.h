@@ -1,8 +1,9 @@
 // A byte sink for standard output in stream mode.
 //
 // FdOutputStream keeps a fixed buffer, writes it when full and on flush(), loops over partial
-// writes and EINTR, and ignores the errors of a stdout that has gone away (nothing could report
-// them). StringOutputStream collects the bytes for tests.
+// writes and EINTR (a termination signal ends a write that waits, and all later output is dropped),
+// and ignores the errors of a stdout that has gone away (nothing could report them).
+// StringOutputStream collects the bytes for tests.
 #pragma once
 
 #include <array>
@@ -31,6 +32,7 @@ class FdOutputStream final : public OutputStream {
   int fd_;
   std::array<char, kBufferSize> buffer_;
   size_t fill_ = 0;
+  bool abandoned_ = false;  // a termination signal ended a write that waited
 };
 
 class StringOutputStream : public OutputStream {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/output_stream.h"
+#include "console/termination_signal.h"
 
 namespace dados {
 
@@ -19,9 +20,17 @@ void FdOutputStream::write(std::string_view bytes) {
 
 void FdOutputStream::flush() {
   size_t done = 0;
-  while (done < fill_) {
+  while (done < fill_ && !abandoned_) {
+    // A signal that cut a write short is noticed before the next one waits.
+    if (done > 0 && pendingTerminationSignal() != 0) abandoned_ = true;
+    if (abandoned_) break;
     const ssize_t written = ::write(fd_, buffer_.data() + done, fill_ - done);
-    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EINTR) {
+      // A termination signal ends a write that waits (a reader that takes nothing): this and all
+      // later output is dropped, so that nothing waits on that reader again.
+      if (pendingTerminationSignal() == 0) continue;
+      abandoned_ = true;
+    }
     if (written <= 0) break;
     done += static_cast<size_t>(written);
   }

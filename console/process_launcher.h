@@ -27,7 +27,8 @@ class ProcessLauncher {
 
   // Runs program (a path, not searched for) with these arguments (the first is its name) and
   // environment on the same terminal, and waits until it has ended. 0 once it has run, else the
-  // errno that kept it from starting.
+  // errno that kept it from starting; EINTR when a termination signal ended the start (the
+  // program is not waited for then: a signal while it runs is left to its end).
   [[nodiscard]] virtual SystemError run(const std::string& program,
                                         const std::vector<std::string>& arguments,
                                         const std::vector<std::string>& environment) = 0;

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "console/process_launcher.h"
+#include "console/termination_signal.h"
 
 extern char** environ;
 
@@ -97,11 +98,16 @@ SystemError PosixProcessLauncher::run(const std::string& program,
   const std::vector<char*> envp = pointersTo(environmentTexts);
 
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+  if (const int error =
+          retryInterrupted({}, [&] { return ::pipe2(report, O_CLOEXEC) == 0 ? 0 : errno; })) {
+    return error;
+  }
   BreakSignalsIgnored ignored;
-  const pid_t child = ::fork();
-  if (child < 0) {
-    const int error = errno;
+  pid_t child = -1;
+  if (const int error = retryInterrupted({}, [&] {
+        child = ::fork();
+        return child < 0 ? errno : 0;
+      })) {
     ::close(report[0]);
     ::close(report[1]);
     return error;
@@ -109,12 +115,20 @@ SystemError PosixProcessLauncher::run(const std::string& program,
   if (child == 0) execInChild(program.c_str(), argv.data(), envp.data(), report[1]);
 
   ::close(report[1]);
+  // The report pipe ends at the exec; a termination signal ends the wait for it, and the child,
+  // which may not have started the program yet, with it.
   int execError = 0;
   ssize_t got;
   do {
     got = ::read(report[0], &execError, sizeof execError);
-  } while (got < 0 && errno == EINTR);
+  } while (got < 0 && errno == EINTR && pendingTerminationSignal() == 0);
+  const bool terminated = got < 0 && errno == EINTR;
   ::close(report[0]);
+  if (terminated) {
+    ::kill(child, SIGKILL);
+    execError = EINTR;
+    got = sizeof execError;
+  }
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }

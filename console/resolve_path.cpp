@@ -33,7 +33,8 @@ std::vector<std::string_view> components(std::string_view path) {
 
 }  // namespace
 
-ResolvedPath resolvePath(FileSystem& fs, std::string_view name) {
+ResolvedPath resolvePath(FileSystem& fs, std::string_view name,
+                         const TerminationCheck& termination) {
   for (char c : name) {
     if (static_cast<unsigned char>(c) < kFirstNameByte) throw FatalError(ErrorCode::kBadFileName);
   }
@@ -41,7 +42,8 @@ ResolvedPath resolvePath(FileSystem& fs, std::string_view name) {
 
   std::string full;
   if (name.front() != kSeparator) {
-    if (const SystemError error = fs.currentDirectory(full)) {
+    if (const SystemError error =
+            retryInterrupted(termination, [&] { return fs.currentDirectory(full); })) {
       throw FatalError(currentDirectoryFailure(error));
     }
     full += kSeparator;

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "console/file_system.h"
+#include "console/termination_signal.h"
 
 namespace dados {
 
@@ -30,8 +31,10 @@ struct ResolvedPath {
   bool hasWildcard = false;
 };
 
-// Throws FatalError as described above.
-ResolvedPath resolvePath(FileSystem& fs, std::string_view name);
+// Throws FatalError as described above. Reading the current directory is repeated when a signal
+// interrupts it; a termination signal reported by the check ends it with TerminationRequest.
+ResolvedPath resolvePath(FileSystem& fs, std::string_view name,
+                         const TerminationCheck& termination = pendingTerminationSignal);
 
 // Whether a directory entry matches a wildcard name: "*" stands for any run of bytes, empty
 // included, "?" for exactly one byte, every other byte for itself (case counts). A wildcard never

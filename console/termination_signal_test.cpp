@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "console/byte_key_source.h"
 #include "console/fatal_error.h"
 #include "console/output_stream.h"
@@ -36,6 +38,23 @@ TEST(TerminationSignalDeathTest, AClosedOutputEndsTheNextWaitInsteadOfTheProcess
           status = request.signal() == SIGPIPE ? 42 : 2;
         }
         _exit(status);
+      },
+      testing::ExitedWithCode(42), "");
+}
+
+// Standard output whose reader takes nothing: the blocked write ends when a termination signal
+// comes (here the alarm), instead of waiting for ever.
+TEST(TerminationSignalDeathTest, ASignalEndsAWriteThatWaitsOnStandardOutput) {
+  EXPECT_EXIT(
+      {
+        installTerminationHandlers();
+        int output[2];
+        if (::pipe(output) != 0) _exit(3);
+        FdOutputStream stream(output[1]);
+        ::alarm(1);
+        stream.write(std::string(1 << 20, 'x'));  // far more than a pipe holds
+        stream.flush();
+        _exit(pendingTerminationSignal() == SIGALRM ? 42 : 2);
       },
       testing::ExitedWithCode(42), "");
 }

@@ -99,6 +99,62 @@ TEST(WriteFaults, InputEndingInTheMiddleOfACalculationKeepsTheBlocksBefore) {
   EXPECT_EQ(sandbox.readFile("dados.txt"), block + block);
 }
 
+// A table of big numbers that does not fit a small address space: the big-number library's own
+// allocation fails.
+TEST(Limits, MemoryRunningOutInTheBigNumbersIsOutOfMemoryWithTheEarlierBlockOnDisk) {
+  ProgramSandbox sandbox;
+  const RunResult block = sandbox.run(kVolmera, "3\r6\r-11\r0\rn");
+  ASSERT_EQ(block.status, 0);
+  const std::string threeD6 = *sandbox.readFile("dados.txt");
+  std::filesystem::remove(sandbox.path("dados.txt"));
+
+  const std::string limited = sandbox.writeScript("limited", "ulimit -v 16384 && exec " + kVolmera);
+  const RunResult result = sandbox.run(limited, "3\r6\r-11\r8191\r2\r0\r0\rn");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_THAT(maskAddresses(result.out),
+              EndsWith("Procesando tiradas...\r\n" + reportLine("Out of memory", "volmera ")));
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(sandbox.readFile("dados.txt"), threeD6);
+}
+
+// At no limit of the address space does a run abort: it ends normally, or with "Out of memory"
+// (at its start, or in the calculation that does not fit), or, below what the system needs to
+// load the program at all, never starts.
+TEST(Limits, EveryMemoryLimitEndsWithOutOfMemoryOrANormalEnd) {
+  constexpr int kUnloadable = 127;
+  for (int kilobytes = 5000; kilobytes <= 24000; kilobytes += 500) {
+    SCOPED_TRACE(kilobytes);
+    ProgramSandbox sandbox;
+    sandbox.setEnv("COMSPEC", "/bin/true");
+    const std::string limited = sandbox.writeScript(
+        "limited", "ulimit -v " + std::to_string(kilobytes) + " && exec " + kVolmera);
+    const RunResult result = sandbox.run(limited, "3\r6\r-11\r8191\r2\r0\r0\rn");
+    if (result.status == kUnloadable) {
+      EXPECT_EQ(result.out, "");
+      continue;
+    }
+    if (result.status == 0) continue;
+    EXPECT_EQ(result.status, 255);
+    EXPECT_THAT(result.out, ::testing::HasSubstr("Out of memory"));
+  }
+}
+
+// The file-size limit (2 KB or 4 KB, as the shell counts its blocks) lets the dialogue through but
+// not four blocks of 10d6.
+TEST(Limits, TheFileSizeLimitIsDiskFull) {
+  ProgramSandbox sandbox;
+  const std::string limited = sandbox.writeScript("limited", "ulimit -f 4 && exec " + kVolmera);
+  std::string answers;
+  for (int block = 0; block < 4; ++block) answers += "10\r6\r0\r";
+  const RunResult result = sandbox.run(limited, answers + "0\rn");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_THAT(maskAddresses(result.out), EndsWith(reportLine("Disk full", "volmera ")));
+  const std::string file = *sandbox.readFile("dados.txt");
+  EXPECT_EQ(file.size() % 512, 0u);  // whole writes only, up to the limit
+  EXPECT_THAT(file,
+              ::testing::StartsWith("------------------------\r\nDados:         10 d 6 \r\n"));
+}
+
 TEST(ClosingFaults, AMissingInterpreterStopsAfterTheCloseAndBeforeTheQuestion) {
   ProgramSandbox sandbox;
   sandbox.setEnv("COMSPEC", sandbox.path("no-such-shell"));
@@ -142,7 +198,9 @@ TEST(Signals, TerminationWhileWaitingKeepsEveryBlockWritten) {
   const struct {
     int signal;
     int status;
-  } cases[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}};
+  } cases[] = {
+      {SIGTERM, 143}, {SIGHUP, 129},  {SIGINT, 130},  {SIGQUIT, 131}, {SIGUSR1, 138},
+      {SIGUSR2, 140}, {SIGALRM, 142}, {SIGXCPU, 152}, {SIGPWR, 158},  {SIGRTMIN, 128 + SIGRTMIN}};
   for (const auto& c : cases) {
     ProgramSandbox sandbox;
     auto program = sandbox.start(kVolmera);
@@ -156,6 +214,27 @@ TEST(Signals, TerminationWhileWaitingKeepsEveryBlockWritten) {
     EXPECT_THAT(file, HasSubstr("Dados:         2 d 6 \r\n")) << c.signal;
     EXPECT_THAT(file, HasSubstr("Constante:     5 \r\n")) << c.signal;
     EXPECT_THAT(file, EndsWith("  17 |   3 |   3\r\n\r\n\r\n")) << c.signal;
+  }
+}
+
+// A signal that comes about when a long block (8000 rows) is being written to the file: the block
+// is finished and kept whole, and the run ends at its next wait; no block is ever cut.
+TEST(Signals, ABlockBeingWrittenWhenTheSignalComesIsKeptWhole) {
+  ProgramSandbox alone;
+  ASSERT_EQ(alone.run(kVolmera, "1\r8000\r0\r0\rn").status, 0);
+  const std::string block = *alone.readFile("dados.txt");
+  for (const int signal : {SIGQUIT, SIGUSR1}) {
+    ProgramSandbox sandbox;
+    auto program = sandbox.start(kVolmera);
+    program->write("1\r8000\r0\r");
+    ASSERT_TRUE(
+        program->waitForOutput("\xA8"
+                               "Constante a sumar? "))
+        << signal;
+    program->signal(signal);
+    EXPECT_EQ(program->finish().status, 128 + signal) << signal;
+    // Empty when the signal came before the constant was read.
+    EXPECT_THAT(*sandbox.readFile("dados.txt"), ::testing::AnyOf("", block)) << signal;
   }
 }
 

@@ -159,6 +159,18 @@ bool RunningProgram::waitForOutput(const std::string& text, int count) {
 
 void RunningProgram::signal(int signal) { kill(pid_, signal); }
 
+bool RunningProgram::endsWithin(int seconds) {
+  constexpr int kPollsPerSecond = 100;
+  for (int poll = 0; poll < seconds * kPollsPerSecond; ++poll) {
+    siginfo_t info{};
+    if (waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_) {
+      return true;
+    }
+    usleep(1000000 / kPollsPerSecond);
+  }
+  return false;
+}
+
 RunResult RunningProgram::finish() {
   if (input_ >= 0) close(input_);
   input_ = -1;

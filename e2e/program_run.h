@@ -37,6 +37,9 @@ class RunningProgram {
   // Waits (up to a few seconds) until stdout holds `count` occurrences of `text`.
   bool waitForOutput(const std::string& text, int count = 1);
   void signal(int signal);
+  int pid() const { return pid_; }
+  // Waits up to `seconds` for the program to end by itself; false when it is still running.
+  bool endsWithin(int seconds);
   // Closes stdin, waits for the end and returns what the program wrote and its status.
   RunResult finish();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -172,14 +173,19 @@ TEST(VolmeraStream, TheDeleteQuestionDeletesOnlyOnSAndCapitalS) {
   }
 }
 
-TEST(VolmeraStream, NoCommandInterpreterSetRunsTheLauncherThroughTheShell) {
-  ProgramSandbox sandbox;
+// No interpreter named, so the shell runs the shipped launcher, and VISUAL a viewer that copies
+// the file it is given to viewed.txt; the run ends at once.
+RunResult runWithAViewer(ProgramSandbox& sandbox) {
   sandbox.setEnv("COMSPEC", std::nullopt);
   sandbox.setEnv("VISUAL", sandbox.writeScript("viewer", "cp \"$1\" viewed.txt"));
   sandbox.setEnv("EDITOR", std::nullopt);
   sandbox.writeFile("dados.txt", "previous\r\n");
-  const RunResult result = sandbox.run(kVolmera, "0\rn");
-  EXPECT_EQ(result.status, 0);
+  return sandbox.run(kVolmera, "0\rn");
+}
+
+TEST(VolmeraStream, NoCommandInterpreterSetRunsTheLauncherThroughTheShell) {
+  ProgramSandbox sandbox;
+  EXPECT_EQ(runWithAViewer(sandbox).status, 0);
   EXPECT_EQ(sandbox.readFile("viewed.txt"), "previous\r\n");
 }
 
@@ -206,6 +212,18 @@ TEST(VolmeraStream, AScriptedRunWithoutATerminalStartsNoEditor) {
   EXPECT_THAT(result.out, HasSubstr("Borrar el archivo de datos? [s/n]"));
   EXPECT_EQ(sandbox.readFile("started.log"), std::nullopt);
   EXPECT_EQ(sandbox.readFile("dados.txt"), k3d6Block);
+}
+
+// Another program called edit comes first on the user's PATH (a mail tool installs one): the
+// shipped launcher still runs and starts VISUAL.
+TEST(VolmeraStream, TheShippedLauncherRunsEvenWithAForeignEditFirstOnPath) {
+  ProgramSandbox sandbox;
+  std::filesystem::create_directory(sandbox.path("bin"));
+  sandbox.writeScript("bin/edit", "echo foreign > foreign-edit-ran");
+  sandbox.setEnv("PATH", sandbox.path("bin") + ":" + std::getenv("PATH"));
+  EXPECT_EQ(runWithAViewer(sandbox).status, 0);
+  EXPECT_EQ(sandbox.readFile("viewed.txt"), "previous\r\n");
+  EXPECT_FALSE(sandbox.readFile("foreign-edit-ran"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "console/answer_display.h"
+#include "console/fake_file_system.h"
 #include "console/fake_key_source.h"
 #include "console/fake_process_launcher.h"
 #include "console/scratch_directory.h"
@@ -25,8 +27,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
-// A one-row calculation whose steps can be made to fail.
+// A calculation of a few rows (one unless told) whose steps can be made to fail.
 class OneRowProgram : public DiceProgram {
  public:
   const ProgramTexts& texts() const override {
@@ -37,8 +40,8 @@ class OneRowProgram : public DiceProgram {
     if (failure_) failure_();
   }
   SumTable countOutcomes() override {
-    SumTable table = createSumTable(1, 1);
-    table[1].ways = 1;
+    SumTable table = createSumTable(1, rows_);
+    for (int16_t row = 1; row <= rows_; ++row) table[row].ways = 1;
     fillTailSums(table);
     return table;
   }
@@ -50,9 +53,11 @@ class OneRowProgram : public DiceProgram {
   std::string_view constantLabel() const override { return "K:"; }
 
   void failWith(std::function<void()> failure) { failure_ = std::move(failure); }
+  void setRows(int16_t rows) { rows_ = rows; }
 
  private:
   std::function<void()> failure_;
+  int16_t rows_ = 1;
 };
 
 // A stream console that notes, in one log shared with the launcher and the keys, when it clears the
@@ -171,6 +176,77 @@ TEST_F(ProgramRunTest, LackOfMemoryIsOutOfMemory) {
   program_.failWith([] { throw std::bad_alloc(); });
   EXPECT_EQ(run(), 255);
   EXPECT_THAT(out_.text(), HasSubstr("\r\nOut of memory in module testing  at address "));
+}
+
+// The way of testing I/O errors where every call of the file system fails once: over one whole
+// run of two blocks (more than two buffers each) on a file that already holds a block, the Nth
+// call fails, for every N up to the run's last call and each kind of error. An interrupted call
+// is made again and the run ends normally; any other failure ends with a clear report, and the
+// file is what the run would have written, cut short: the earlier bytes are never touched.
+class ProgramRunIoFaultTest : public ::testing::Test {
+ protected:
+  struct Outcome {
+    int status;
+    std::string out;
+    std::string file;
+    int calls;
+  };
+
+  // One whole run with the nth file-system call failing (0: none).
+  Outcome runFailing(int nth, SystemError error) {
+    ScratchDirectory scratch{"io-fault"};
+    const std::string file = scratch.path() + "/dados.txt";
+    std::ofstream(file, std::ios::binary) << kEarlier;
+    StringOutputStream out;
+    StreamConsole console{out};
+    StreamAnswerDisplay display{console};
+    FakeKeySource keys;
+    keys.type("1\r0\r1\r0\r0\rn");
+    Questions questions{console, display, keys};
+    PosixFileSystem posix;
+    FakeFileSystem fs{posix};
+    fs.setCurrentDirectory(scratch.path());
+    fs.failNthCall(nth, error);
+    ChannelTable channels{fs};
+    FakeProcessLauncher launcher{{"PATH=/bin"}, "/opt/dados/libexec"};
+    OneRowProgram program;
+    program.setRows(60);
+    RunEnvironment environment{console, keys, questions, channels, launcher, false};
+    const int status = runProgram(program, environment);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return {status, out.text(), bytes.str(), fs.allCalls()};
+  }
+
+  static constexpr std::string_view kEarlier = "bloque anterior\r\n";
+};
+
+TEST_F(ProgramRunIoFaultTest, EveryFailingCallEndsWithAReportAndKeepsTheEarlierBytes) {
+  const Outcome clean = runFailing(0, 0);
+  ASSERT_EQ(clean.status, 0);
+  ASSERT_GT(clean.file.size(), kEarlier.size() + 4 * kChannelBufferSize);
+  ASSERT_GT(clean.calls, 10);
+  const struct {
+    const char* name;
+    SystemError error;
+  } kinds[] = {{"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"EINTR", EINTR}};
+  for (const auto& kind : kinds) {
+    for (int nth = 1; nth <= clean.calls; ++nth) {
+      SCOPED_TRACE(std::string(kind.name) + " at call " + std::to_string(nth));
+      const Outcome failed = runFailing(nth, kind.error);
+      if (kind.error == EINTR) {
+        EXPECT_EQ(failed.status, 0);
+        EXPECT_EQ(failed.file, clean.file);
+        continue;
+      }
+      EXPECT_EQ(failed.status, 255);
+      EXPECT_THAT(failed.out, HasSubstr(" in module testing  at address "));
+      EXPECT_THAT(failed.out, Not(HasSubstr("Unprintable error")));
+      EXPECT_EQ(failed.file, clean.file.substr(0, failed.file.size()));
+      EXPECT_GE(failed.file.size(), kEarlier.size());
+    }
+  }
 }
 
 }  // namespace

@@ -1,16 +1,41 @@
 #include "frame/terminal_run.h"
 
-#include <optional>
+#include <unistd.h>
 
+#include <new>
+#include <optional>
+#include <string>
+
+#include "console/emergency_stop.h"
+#include "console/fatal_stop.h"
+#include "console/output_stream.h"
 #include "console/standard_streams.h"
 #include "console/termination_signal.h"
+#include "counting/count_allocation.h"
 #include "frame/program_run.h"
+#include "frame/texts.h"
 
 namespace dados {
+namespace {
 
-int runOnStandardStreams(DiceProgram& program) {
-  openMissingStandardStreams();
-  installTerminationHandlers();
+// Tells on standard error which process keeps the results file, when its lock refused the run.
+void noteLockHolder(const ChannelTable& channels) {
+  const std::optional<int> holder = channels.refusingLockHolder();
+  if (!holder) return;
+  std::string note(texts::kLockNoteStart);
+  if (*holder > 0) {
+    note += texts::kLockNoteProcess;
+    note += std::to_string(*holder) + ")";
+  }
+  note += texts::kLockNoteEnd;
+  FdOutputStream error(STDERR_FILENO);
+  error.write(note);
+}
+
+[[noreturn]] void stopForLackOfMemory() { emergencyStop(ErrorCode::kOutOfMemory); }
+
+// The run with its real implementations; the memory they need may be missing.
+int runWithStandardStreams(DiceProgram& program) {
   std::optional<StandardStreams> streams;
   try {
     streams.emplace();
@@ -21,9 +46,35 @@ int runOnStandardStreams(DiceProgram& program) {
   Questions questions(streams->console(), streams->display(), streams->keys());
   RunEnvironment environment{streams->console(), streams->keys(),     questions,
                              channels,           streams->launcher(), streams->bothAreTerminals()};
+  // Memory running out inside the big numbers ends the run here, where it stands.
+  StopContext stop{streams->console(), streams->keys(), channels, program.texts().moduleName,
+                   streams->bothAreTerminals()};
+  EmergencyStop emergency([&](const FatalError& error) {
+    const int status = fatalStop(error, stop);
+    streams.reset();
+    return status;
+  });
   const int status = runProgram(program, environment);
   streams.reset();
+  noteLockHolder(channels);
   return status;
+}
+
+}  // namespace
+
+int runOnStandardStreams(DiceProgram& program) {
+  openMissingStandardStreams();
+  installTerminationHandlers();
+  useCountAllocation(stopForLackOfMemory);
+  try {
+    return runWithStandardStreams(program);
+  } catch (const std::bad_alloc&) {
+    // No memory to set the run up (the terminal is restored already): the start-up report where
+    // the cursor stands, no line end, no location.
+    FdOutputStream out(STDOUT_FILENO);
+    out.write(messageText(ErrorCode::kStartupOutOfMemory));
+    return kFatalExitStatus;
+  }
 }
 
 }  // namespace dados

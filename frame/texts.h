@@ -24,6 +24,11 @@ inline constexpr int kResultsChannel = 1;
 inline constexpr std::string_view kEditorCommand = "edit ";
 // The start of the report's dice line; each program follows it with its own dice.
 inline constexpr std::string_view kDiceLabel = "Dados:";
+// On standard error after the terminal is restored, when another program's lock refused the file:
+// "Otro programa (proceso 1234) tiene abierto dados.txt.", without the process when unknown.
+inline constexpr std::string_view kLockNoteStart = "Otro programa";
+inline constexpr std::string_view kLockNoteProcess = " (proceso ";
+inline constexpr std::string_view kLockNoteEnd = " tiene abierto dados.txt.\n";
 
 inline constexpr std::string_view kCreditLine = "Proyecto Dados (dados@example.org)";
 inline constexpr std::string_view kDescriptionLine2 =
