@@ -21,9 +21,8 @@
 // the step ends with TerminationRequest instead: a write that waited is not tried again, and the
 // bytes of a buffer that did not reach the file stay in it for the stop. A write that does not
 // wait (a file on a disk) is finished, so the block in progress is whole when the run ends at its
-// next wait. After stopWaiting() no write waits:
-// what a pipe or device cannot take at once is lost, so a stop never blocks on the write that a
-// signal interrupted.
+// next wait. After stopWaiting() no write waits: what a pipe or device cannot take at once is
+// lost, so a stop never blocks on the write that a signal interrupted.
 //
 // Every failure throws FatalError with its message; nothing is returned as an error. The mapping of
 // the system's errors:

@@ -5,7 +5,8 @@
 namespace dados {
 namespace {
 
-// FNV-1a over the source file's own name (not its directory): the same call site always reports the same address.
+// FNV-1a over the source file's own name (not its directory): the same call site always reports
+// the same address.
 uint16_t segmentOf(std::string_view path) {
   const std::string_view file = path.substr(path.find_last_of('/') + 1);
   uint32_t hash = 2166136261u;

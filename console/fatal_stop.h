@@ -3,9 +3,10 @@
 // The top level catches FatalError, BreakRequest and TerminationRequest and hands them here. Each
 // stop writes what it must straight to the console (whatever statement was in progress is
 // abandoned), closes every results channel so that no report block written before is lost (without
-// waiting on a pipe or device that cannot take the bytes, so a stop never blocks), runs
-// the shutdown prompt when both standard streams are terminals, and returns the exit status; the
-// caller restores the terminal and returns it from main.
+// waiting on a pipe or device that cannot take the bytes, so a stop never blocks), runs the
+// shutdown prompt when both standard streams are the terminal drawn as a screen (never in line
+// mode, never for a signal), and returns the exit status; the caller restores the terminal and
+// returns it from main.
 #pragma once
 
 #include <chrono>
@@ -39,7 +40,7 @@ struct StopContext {
   KeySource& keys;
   ChannelTable& channels;
   std::string_view moduleName;   // "volmera " or "tesquin "
-  bool bothStreamsAreTerminals;  // decides the "Hit any key" prompt
+  bool bothStreamsAreTerminals;  // drawn as a screen: decides the "Hit any key" prompt
   // Waits out kPromptPause; tests give one that records instead of sleeping.
   std::function<void(std::chrono::milliseconds)> pause = sleepFor;
 };

@@ -61,5 +61,25 @@ TEST(CommandLine, TheHelpFramesTheProgramsOwnTextsWithTheSharedOnes) {
   EXPECT_THAT(text, EndsWith("\nManual completo: man prueba\n"));
 }
 
+// The help is read on an 80-column terminal: no line of the shared text may wrap there.
+TEST(CommandLine, EveryLineOfTheHelpFitsEightyColumns) {
+  constexpr size_t kTerminalColumns = 80;
+  const ProgramHelp help{"prueba", "Resumen.\n", "printf '0\\nn' | prueba"};
+  const std::string text = helpText(help);
+  size_t columns = 0;
+  int line = 1;
+  for (const char c : text) {
+    if (c == '\n') {
+      ++line;
+      columns = 0;
+      continue;
+    }
+    // A UTF-8 continuation byte adds no column.
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;
+    EXPECT_LE(columns, kTerminalColumns) << "line " << line;
+    if (columns > kTerminalColumns) return;
+  }
+}
+
 }  // namespace
 }  // namespace dados

@@ -33,7 +33,7 @@ inline constexpr std::string_view kHelp =
     "Sin terminal, escribe una tabla con tabuladores: total, probabilidad y\n"
     "probabilidad de ese total o más.\n"
     "Estado de salida: 0 si todo fue bien, 1 si se omitió algún bloque dañado,\n"
-    "2 si la orden, la tirada o un archivo no sirven.\n";
+    "2 si la orden, la tirada o un archivo no sirven o falta memoria para contar.\n";
 
 inline constexpr std::string_view kTryHelp = "Pruebe «dados-grafico --help».\n";
 
