@@ -18,23 +18,22 @@ constexpr long kExactQuotientBits = 66;
 // halfway point goes the exact way.
 constexpr Wide kFastMargin = 16;
 
-long bitLength(const Count& x) { return static_cast<long>(mpz_sizeinbase(x.get_mpz_t(), 2)); }
+long bitLength(mpz_srcptr x) { return static_cast<long>(mpz_sizeinbase(x, 2)); }
 
 // The top 64 bits of x > 0, left-aligned (bit 63 set); x's length is `length` bits.
-uint64_t topBits(const Count& x, long length) {
-  const mpz_srcptr z = x.get_mpz_t();
-  if (length <= 64) return static_cast<uint64_t>(mpz_getlimbn(z, 0)) << (64 - length);
+uint64_t topBits(mpz_srcptr x, long length) {
+  if (length <= 64) return static_cast<uint64_t>(mpz_getlimbn(x, 0)) << (64 - length);
   const long top = (length - 1) / 64;
   const long used = length - 64 * top;  // bits of the top limb, 1 .. 64
-  const uint64_t high = mpz_getlimbn(z, top);
+  const uint64_t high = mpz_getlimbn(x, top);
   if (used == 64) return high;
-  const uint64_t low = mpz_getlimbn(z, top - 1);
+  const uint64_t low = mpz_getlimbn(x, top - 1);
   return (high << (64 - used)) | (low >> used);
 }
 
 // Rounding of q × 2^scale to the nearest double from 64-bit tops, or false when the tops cannot
 // decide it.
-bool fastRatio(const Count& a, long la, const Count& b, long lb, double& result) {
+bool fastRatio(mpz_srcptr a, long la, mpz_srcptr b, long lb, double& result) {
   const Wide q = (Wide{topBits(a, la)} << 64) / topBits(b, lb);  // in (2^63, 2^65)
   const long scale = la - lb - 64;
   const long length = (q >> 64) != 0 ? 65 : 64;
@@ -49,10 +48,10 @@ bool fastRatio(const Count& a, long la, const Count& b, long lb, double& result)
   return true;
 }
 
-double exactRatio(const Count& a, long la, const Count& b, long lb) {
+double exactRatio(mpz_srcptr a, long la, mpz_srcptr b, long lb) {
   const long shift = lb - la + kExactQuotientBits;
-  Count numerator = a;
-  Count denominator = b;
+  Count numerator(a);
+  Count denominator(b);
   if (shift >= 0) {
     numerator <<= shift;
   } else {
@@ -62,7 +61,7 @@ double exactRatio(const Count& a, long la, const Count& b, long lb) {
   Count r;
   mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), numerator.get_mpz_t(), denominator.get_mpz_t());
   const bool sticky = r != 0;
-  const long length = bitLength(q);
+  const long length = bitLength(q.get_mpz_t());
   const long unit = std::max(length - 1 - shift - (kSignificandBits - 1), kLeastExponent);
   const long dropped = unit + shift;
   Count rounded = q >> dropped;
@@ -73,14 +72,19 @@ double exactRatio(const Count& a, long la, const Count& b, long lb) {
   return std::ldexp(rounded.get_d(), static_cast<int>(unit));
 }
 
-bool exactInDouble(const Count& x) {
-  return mpz_fits_ulong_p(x.get_mpz_t()) && mpz_get_ui(x.get_mpz_t()) <= kExactDoubleLimit;
+// True when x is at most kExactDoubleLimit, which is then its value as a double.
+bool exactInDouble(mpz_srcptr x, double& value) {
+  const size_t limbs = mpz_size(x);
+  if (limbs > 1) return false;
+  const uint64_t n = limbs == 0 ? 0 : mpz_getlimbn(x, 0);
+  value = static_cast<double>(n);
+  return n <= kExactDoubleLimit;
 }
 
 }  // namespace
 
-double nearestRatio(const Count& a, const Count& b) {
-  if (sgn(a) == 0) return 0.0;
+double nearestRatio(mpz_srcptr a, mpz_srcptr b) {
+  if (mpz_sgn(a) == 0) return 0.0;
   const long la = bitLength(a);
   const long lb = bitLength(b);
   // a / b < 2^(la - lb + 1), which rounds to 0 at or below 2^-1075.
@@ -90,9 +94,11 @@ double nearestRatio(const Count& a, const Count& b) {
   return exactRatio(a, la, b, lb);
 }
 
-double percentage(const Count& ways, const Count& total) {
-  if (exactInDouble(ways) && exactInDouble(total)) {
-    return ways.get_d() / total.get_d() * kPercent;
+double percentage(mpz_srcptr ways, mpz_srcptr total) {
+  double exactWays = 0;
+  double exactTotal = 0;
+  if (exactInDouble(ways, exactWays) && exactInDouble(total, exactTotal)) {
+    return exactWays / exactTotal * kPercent;
   }
   return nearestRatio(ways, total) * kPercent;
 }

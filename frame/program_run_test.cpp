@@ -32,7 +32,7 @@ class OneRowProgram : public DiceProgram {
   }
   SumTable countOutcomes() override {
     SumTable table = createSumTable(1, 1);
-    table[1].ways = 1;
+    setWays(table, {Count(1)});
     fillTailSums(table);
     return table;
   }

@@ -1,49 +1,93 @@
 #include "frame/sum_table.h"
 
+#include <algorithm>
 #include <new>
 
 #include "counting/percentage.h"
 
 namespace dados {
+namespace {
 
-SumTable createSumTable(int lo, int hi) {
-  return SumTable(createTable<SumRow>(lo, hi, kSumRowBytes));
-}
-
-void fillTailSums(SumTable& table) {
-  if (table.rowCount() == 0) return;
-  table[table.hi()].waysAtLeast = table[table.hi()].ways;
-  for (int sum = table.hi() - 1; sum >= table.lo(); --sum) {
-    mpz_add(table[sum].waysAtLeast.get_mpz_t(), table[sum].ways.get_mpz_t(),
-            table[sum + 1].waysAtLeast.get_mpz_t());
-  }
-}
-
-RowPercentages rowPercentages(const SumTable& table, int sum) {
-  const Count& total = table.total();
-  // Only counts that wrapped could give no outcomes at all.
-  if (sgn(total) == 0) throw FatalError(ErrorCode::kDivisionByZero);
-  return RowPercentages{percentage(table[sum].ways, total),
-                        percentage(table[sum].waysAtLeast, total)};
-}
-
-WaysTally::WaysTally(int lo, int hi) : lo_(lo) {
+// Runs `fill`, turning a failing allocation into the "Out of memory" stop.
+template <class Fill>
+void allocating(Fill&& fill) {
   try {
-    ways_.assign(static_cast<size_t>(hi - lo + 1), 0);
+    fill();
   } catch (const std::bad_alloc&) {
     throw FatalError(ErrorCode::kOutOfMemory);
   }
 }
 
-void setWays(SumTable& table, const WaysTally& tally) {
-  for (int sum = table.lo(); sum <= table.hi(); ++sum) {
-    mpz_set_si(table[sum].ways.get_mpz_t(), static_cast<long>(tally[sum]));
+}  // namespace
+
+SumTable createSumTable(int lo, int hi) {
+  checkTableLimits(lo, hi, kSumRowBytes);
+  SumTable table;
+  table.lo_ = lo;
+  allocating([&table, lo, hi] {
+    table.ways_.resize(static_cast<size_t>(hi - lo + 1));
+    table.tails_.resize(static_cast<size_t>(hi - lo + 1));
+  });
+  return table;
+}
+
+void fillTailSums(SumTable& table) {
+  mp_size_t widest = 0;
+  for (const SumTable::Span& w : table.ways_) widest = std::max(widest, w.size);
+  // Every tail sum is at most rowCount() times the widest count: one more limb holds it.
+  std::vector<mp_limb_t> sum(static_cast<size_t>(widest) + 1);
+  std::vector<size_t> offsets(table.ways_.size());
+  mp_size_t used = 0;
+  allocating([&] {
+    table.tailLimbs_.clear();
+    table.tailLimbs_.reserve(table.ways_.size() * sum.size());
+    for (size_t r = table.ways_.size(); r-- > 0;) {
+      const SumTable::Span& w = table.ways_[r];
+      if (w.size > 0) {
+        const mp_size_t n = std::max(used, w.size);
+        if (mpn_add(sum.data(), sum.data(), n, w.limbs, w.size) != 0) {
+          sum[static_cast<size_t>(n)] = 1;
+          used = n + 1;
+        } else {
+          used = n;
+        }
+      }
+      offsets[r] = table.tailLimbs_.size();
+      table.tailLimbs_.insert(table.tailLimbs_.end(), sum.begin(), sum.begin() + used);
+      table.tails_[r].size = used;
+    }
+  });
+  for (size_t r = 0; r < table.tails_.size(); ++r) {
+    table.tails_[r].limbs = table.tailLimbs_.data() + offsets[r];
   }
 }
 
-void setWays(SumTable& table, std::vector<Count>& coefficients) {
-  for (int row = 0; row < table.rowCount(); ++row) {
-    mpz_swap(table[table.lo() + row].ways.get_mpz_t(), coefficients[row].get_mpz_t());
+RowPercentages rowPercentages(const SumTable& table, int sum) {
+  const __mpz_struct total = table.tails_[0].number();
+  // Only counts that wrapped could give no outcomes at all.
+  if (mpz_sgn(&total) == 0) throw FatalError(ErrorCode::kDivisionByZero);
+  const __mpz_struct ways = table.ways_[table.row(sum)].number();
+  const __mpz_struct atLeast = table.tails_[table.row(sum)].number();
+  return RowPercentages{percentage(&ways, &total), percentage(&atLeast, &total)};
+}
+
+void setWays(SumTable& table, const WaysTally& tally) {
+  allocating([&table] { table.wayLimbs_.resize(table.ways_.size()); });
+  table.wayCounts_.clear();
+  for (size_t r = 0; r < table.ways_.size(); ++r) {
+    const int32_t ways = tally[table.lo() + static_cast<int>(r)];
+    table.wayLimbs_[r] = static_cast<mp_limb_t>(ways);
+    table.ways_[r] = SumTable::Span{&table.wayLimbs_[r], ways == 0 ? 0 : 1};
+  }
+}
+
+void setWays(SumTable& table, std::vector<Count>&& coefficients) {
+  table.wayCounts_ = std::move(coefficients);
+  coefficients.clear();
+  table.wayLimbs_.clear();
+  for (size_t r = 0; r < table.ways_.size(); ++r) {
+    const mpz_srcptr c = table.wayCounts_[r].get_mpz_t();
+    table.ways_[r] = SumTable::Span{mpz_limbs_read(c), static_cast<mp_size_t>(mpz_size(c))};
   }
 }
 

@@ -37,8 +37,7 @@ SumTable countMixedDice(Table<DieSpec>& dice, int16_t lo, int16_t hi) {
     enumerateOdometer(dice, ways);
     setWays(table, ways);
   } else {
-    std::vector<Count> coefficients = mixedDicePolynomial(dice);
-    setWays(table, coefficients);
+    setWays(table, mixedDicePolynomial(dice));
   }
   fillTailSums(table);
   return table;

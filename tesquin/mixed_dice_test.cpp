@@ -58,8 +58,8 @@ void expectExact(const std::vector<int>& values) {
   Count atLeast = 0;
   for (int s = table.hi(); s >= table.lo(); --s) {
     atLeast += expected[s - table.lo()];
-    ASSERT_EQ(table[s].ways, expected[s - table.lo()]) << values.size() << " dice, sum " << s;
-    ASSERT_EQ(table[s].waysAtLeast, atLeast) << values.size() << " dice, sum " << s;
+    ASSERT_EQ(table.ways(s), expected[s - table.lo()]) << values.size() << " dice, sum " << s;
+    ASSERT_EQ(table.waysAtLeast(s), atLeast) << values.size() << " dice, sum " << s;
   }
   for (int i = 1; i <= dice.upper(); ++i) EXPECT_EQ(dice[i].current, dice[i].low);
 }
@@ -81,8 +81,8 @@ TEST(MixedDiceTest, TheProgramsOwnExample) {
   EXPECT_EQ(table.lo(), -4);
   EXPECT_EQ(table.hi(), 19);
   EXPECT_EQ(table.total(), 600);
-  EXPECT_EQ(table[-4].ways, 1);
-  EXPECT_EQ(table[19].ways, 1);
+  EXPECT_EQ(table.ways(-4), 1);
+  EXPECT_EQ(table.ways(19), 1);
   expectExact({10, 10, -6});
   expectExact({6, -6});
   expectExact({1});

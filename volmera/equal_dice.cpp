@@ -51,7 +51,7 @@ SumTable EqualDiceCounter::countEqualDice(int16_t diceCount, int16_t faceCount) 
     } catch (const std::bad_alloc&) {
       throw FatalError(ErrorCode::kOutOfMemory);
     }
-    setWays(table, coefficients);
+    setWays(table, std::move(coefficients));
   }
   fillTailSums(table);
   return table;

@@ -31,8 +31,8 @@ void expectTableHolds(const SumTable& table, int n, int t) {
   Count atLeast = 0;
   for (int s = table.hi(); s >= table.lo(); --s) {
     atLeast += expected[s - n];
-    ASSERT_EQ(table[s].ways, expected[s - n]) << n << "d" << t << " sum " << s;
-    ASSERT_EQ(table[s].waysAtLeast, atLeast) << n << "d" << t << " sum " << s;
+    ASSERT_EQ(table.ways(s), expected[s - n]) << n << "d" << t << " sum " << s;
+    ASSERT_EQ(table.waysAtLeast(s), atLeast) << n << "d" << t << " sum " << s;
   }
   Count total;
   mpz_ui_pow_ui(total.get_mpz_t(), t, n);
@@ -51,16 +51,16 @@ ErrorCode countingError(EqualDiceCounter& counter, int16_t n, int16_t t) {
 TEST(EqualDiceTest, SmallRollsWithTheirTailSums) {
   EqualDiceCounter counter;
   const SumTable oneDie = counter.countEqualDice(1, 6);
-  for (int s = 1; s <= 6; ++s) EXPECT_EQ(oneDie[s].ways, 1);
+  for (int s = 1; s <= 6; ++s) EXPECT_EQ(oneDie.ways(s), 1);
   EXPECT_EQ(oneDie.total(), 6);
   const SumTable oneFace = counter.countEqualDice(5, 1);
   EXPECT_EQ(oneFace.rowCount(), 1);
-  EXPECT_EQ(oneFace[5].ways, 1);
-  EXPECT_EQ(oneFace[5].waysAtLeast, 1);
+  EXPECT_EQ(oneFace.ways(5), 1);
+  EXPECT_EQ(oneFace.waysAtLeast(5), 1);
   const SumTable twoD3 = counter.countEqualDice(2, 3);
   const int expected[] = {1, 2, 3, 2, 1};
-  for (int s = 2; s <= 6; ++s) EXPECT_EQ(twoD3[s].ways, expected[s - 2]);
-  EXPECT_EQ(twoD3[2].waysAtLeast, 9);
+  for (int s = 2; s <= 6; ++s) EXPECT_EQ(twoD3.ways(s), expected[s - 2]);
+  EXPECT_EQ(twoD3.waysAtLeast(2), 9);
   expectTableHolds(counter.countEqualDice(3, 6), 3, 6);
   expectTableHolds(counter.countEqualDice(12, 2), 12, 2);
 }
@@ -139,10 +139,10 @@ TEST(EqualDiceTest, LargestTablesAreCountedExactly) {
   EXPECT_EQ(coins.total(), total);
   Count middle;
   mpz_bin_uiui(middle.get_mpz_t(), 8191, 4095);
-  EXPECT_EQ(coins[8191 + 4095].ways, middle);
+  EXPECT_EQ(coins.ways(8191 + 4095), middle);
   const SumTable pairs = counter.countEqualDice(2, 4096);
-  EXPECT_EQ(pairs[4097].ways, 4096);
-  EXPECT_EQ(pairs[2].waysAtLeast, 4096 * 4096);
+  EXPECT_EQ(pairs.ways(4097), 4096);
+  EXPECT_EQ(pairs.waysAtLeast(2), 4096 * 4096);
 }
 
 }  // namespace

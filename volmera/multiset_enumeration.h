@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "frame/sum_table.h"
+#include "frame/ways_tally.h"
 #include "frame/table.h"
 
 namespace dados {
