@@ -36,7 +36,6 @@ void fillTailSums(SumTable& table) {
   for (const SumTable::Span& w : table.ways_) widest = std::max(widest, w.size);
   // Every tail sum is at most rowCount() times the widest count: one more limb holds it.
   std::vector<mp_limb_t> sum(static_cast<size_t>(widest) + 1);
-  std::vector<size_t> offsets(table.ways_.size());
   mp_size_t used = 0;
   allocating([&] {
     table.tailLimbs_.clear();
@@ -52,13 +51,15 @@ void fillTailSums(SumTable& table) {
           used = n;
         }
       }
-      offsets[r] = table.tailLimbs_.size();
-      table.tailLimbs_.insert(table.tailLimbs_.end(), sum.begin(), sum.begin() + used);
+      for (mp_size_t i = 0; i < used; ++i) table.tailLimbs_.push_back(sum[static_cast<size_t>(i)]);
       table.tails_[r].size = used;
     }
   });
-  for (size_t r = 0; r < table.tails_.size(); ++r) {
-    table.tails_[r].limbs = table.tailLimbs_.data() + offsets[r];
+  // The tail sums lie from the top row down, each after the one above it.
+  const mp_limb_t* limbs = table.tailLimbs_.data();
+  for (size_t r = table.tails_.size(); r-- > 0;) {
+    table.tails_[r].limbs = limbs;
+    limbs += table.tails_[r].size;
   }
 }
 
