@@ -108,7 +108,7 @@ void mixedDice(benchmark::State& state, std::vector<int> values) {
   };
   for (auto _ : state) calculate();
   reportPeakMemory(state, calculate);
-  state.SetLabel(combinationCount(dice) <= kMaxOdometerVisits ? "odometer" : "engine");
+  state.SetLabel(countsByOdometer(dice) ? "odometer" : "engine");
 }
 
 void odometerAlone(benchmark::State& state, std::vector<int> values) {

@@ -99,6 +99,22 @@ TEST(MixedDiceTest, LargeListsAreExact) {
   expectExact(mix);
 }
 
+TEST(MixedDiceTest, WhichListsAreCountedByTheOdometer) {
+  const struct {
+    std::vector<int> values;
+    bool byOdometer;
+  } cases[] = {
+      {{6}, true},
+      {{10, 10, -6}, true},              // 600 combinations
+      {{100, 100, -100}, false},         // a million combinations for 298 coefficients
+      {std::vector<int>(24, 2), false},  // 2^24 combinations for 25 binomial coefficients
+      {std::vector<int>(31, 2), false},  // 2^31 combinations: past the odometer's 32-bit counts
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(countsByOdometer(diceFor(c.values)), c.byOdometer) << c.values.size() << " dice";
+  }
+}
+
 TEST(MixedDiceTest, RangesPastTheTableLimits) {
   EXPECT_EQ(countingError({9000}), ErrorCode::kSubscriptOutOfRange);
   EXPECT_EQ(countingError({8192}), ErrorCode::kNone);

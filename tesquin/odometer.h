@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "frame/die.h"
-#include "frame/ways_tally.h"
 #include "frame/table.h"
+#include "frame/ways_tally.h"
 
 namespace dados {
 

@@ -92,22 +92,33 @@ TEST(EqualDiceTest, WhichRollsAreCountedByMultisets) {
   struct Case {
     int n;
     int t;
+    bool exact;
     bool byMultisets;
   };
   const Case cases[] = {
-      {1, 8192, true},  {3, 6, true},     {11, 6, true},     {12, 6, false},    // 6^12 > 2^31 - 1
-      {12, 2, true},    {13, 2, false},   {2, 4096, true},   {3, 1290, false},  // 358M multisets
-      {8191, 2, false}, {1, 32767, true}, {2, 16384, false},
+      {1, 8192, true, true},     // one pass of 8,192 weights of 1 against a power recurrence
+      {3, 6, true, true},        // 56 multisets
+      {12, 2, true, true},       // 13 multisets
+      {1, 32767, true, true},    // N·T at its limit
+      {11, 6, true, false},      // 4,368 multisets and 3,003 weights for 56 coefficients
+      {2, 4096, true, false},    // 8.4 million multisets for 8,191 coefficients
+      {5, 70, true, false},      // 16.4 million multisets for 346 coefficients
+      {12, 6, false, false},     // 6^12 > 2^31 - 1
+      {13, 2, false, false},     // 13! does not fit 32 bits
+      {2, 16384, false, false},  // N·T > 32767
+      {8191, 2, false, false},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
+    EXPECT_EQ(multisetsAreExact(c.n, c.t), c.exact) << c.n << "d" << c.t;
     EXPECT_EQ(countsByMultisets(c.n, c.t), c.byMultisets) << c.n << "d" << c.t;
+  }
 }
 
 // Both ways of counting give the same table wherever the multisets may count.
 TEST(EqualDiceTest, EngineEqualsTheEnumerationInsideTheExactLimits) {
   for (int n = 1; n <= 12; ++n) {
     for (int t = 1; t <= 12; ++t) {
-      if (!countsByMultisets(n, t)) continue;
+      if (!multisetsAreExact(n, t)) continue;
       Table<int32_t> factorials = createTable<int32_t>(0, n, 4);
       buildFactorials(factorials);
       Table<int16_t> faces = createTable<int16_t>(1, n, 2);
