@@ -14,9 +14,9 @@ constexpr long kLeastExponent = -1074;
 constexpr long kSignificandBits = 53;
 // Bits of the quotient of the exact path (it lies in [2^65, 2^67)).
 constexpr long kExactQuotientBits = 66;
-// The fast quotient is within 5 units of the true one; a remainder closer than this to the
-// halfway point goes the exact way.
-constexpr Wide kFastMargin = 16;
+// fastRatio's quotient decides the rounding unless its remainder is within this of the halfway
+// point (the derivation is at fastRatio).
+constexpr Wide kFastMargin = 3;
 
 long bitLength(mpz_srcptr x) { return static_cast<long>(mpz_sizeinbase(x, 2)); }
 
@@ -33,6 +33,15 @@ uint64_t topBits(mpz_srcptr x, long length) {
 
 // Rounding of q × 2^scale to the nearest double from 64-bit tops, or false when the tops cannot
 // decide it.
+//
+// Why the margin is 3. Let α = a·2^(64 - la) and β = b·2^(64 - lb), reals in [2^63, 2^64), whose
+// floors are the tops A and B. On q's scale the true quotient is T = α·2^64 / β. From A <= α < A +
+// 1 and B <= β < B + 1: T - A·2^64/B < 2^64/B <= 2, and A·2^64/B - T <= A·2^64·(β - B)/(B·β) < 4.
+// q = floor(A·2^64/B) is less than 1 below A·2^64/B, so q - 4 < T < q + 3. The rounding of q and
+// that of T differ only when a halfway point H = q - rest + half lies between them or at T; when
+// |rest - half| > 3, H <= q - 4 < T or H >= q + 4 > T, so both round alike (a length of q that
+// differs from T's at 2^64 lies far from any halfway point). A margin of 2 is not enough: for
+// a = 2^64 - 2^61 - 1019 and b = (2^63 + 2)·2^64 + 2^64 - 1, rest = half + 3 and T = q - 3.5.
 bool fastRatio(mpz_srcptr a, long la, mpz_srcptr b, long lb, double& result) {
   const Wide q = (Wide{topBits(a, la)} << 64) / topBits(b, lb);  // in (2^63, 2^65)
   const long scale = la - lb - 64;

@@ -51,7 +51,11 @@ void fillTailSums(SumTable& table) {
           used = n;
         }
       }
-      for (mp_size_t i = 0; i < used; ++i) table.tailLimbs_.push_back(sum[static_cast<size_t>(i)]);
+      if (used == 1) {
+        table.tailLimbs_.push_back(sum[0]);  // the common case of small counts, without a call
+      } else {
+        table.tailLimbs_.insert(table.tailLimbs_.end(), sum.begin(), sum.begin() + used);
+      }
       table.tails_[r].size = used;
     }
   });
