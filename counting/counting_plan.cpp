@@ -11,12 +11,12 @@ namespace {
 
 // The cost model, in nanoseconds, measured with the benchmark of the calculation step.
 // Running sums: per coefficient of a pass, and per limb of an addition or a copy.
-constexpr double kRowNs = 4.0;
-constexpr double kAddLimbNs = 0.35;
-constexpr double kCopyLimbNs = 0.15;
+constexpr double kRowNs = 8.0;
+constexpr double kAddLimbNs = 0.8;
+constexpr double kCopyLimbNs = 0.3;
 // Joint recurrence: per term of a coefficient, and per limb of its multiplication.
-constexpr double kTermNs = 5.0;
-constexpr double kMulLimbNs = 0.7;
+constexpr double kTermNs = 10.0;
+constexpr double kMulLimbNs = 1.5;
 // Power recurrence of one group: per big-integer operation, and per limb of its operand; the
 // coefficients of a power are as wide as its total only in the middle, half that on average.
 constexpr double kPowerOperationNs = 20.0;
