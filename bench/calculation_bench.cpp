@@ -303,6 +303,9 @@ BENCHMARK_CAPTURE(mixedDice, d2x5600_seventeen_of_d3_to_d18, coinsAndGroups(5600
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(mixedDice, d2x2500_seventeen_of_d3_to_d22, coinsAndGroups(2500, 17, 22))
     ->Unit(benchmark::kMillisecond);
+// Coins with six each of many sizes: too many sizes for one joint recurrence.
+BENCHMARK_CAPTURE(mixedDice, d2x3000_six_of_d3_to_d40, coinsAndGroups(3000, 6, 40))
+    ->Unit(benchmark::kMillisecond);
 // The most bits a count can have: 5,957 dice and 8,192 totals.
 BENCHMARK_CAPTURE(mixedDice, d2x3723_d3x2234, joined(repeated(3723, 2), repeated(2234, 3)))
     ->Unit(benchmark::kMillisecond);

@@ -72,6 +72,27 @@ TEST(CountingPlanTest, TheCheapestPlanOfKnownRolls) {
       {{{2, 5957}}, "power(5957d2)"},
       // Two large groups of small dice: their joint recurrence, not one big product.
       {{{2, 2730}, {3, 2730}}, "power(2730d2 2730d3)"},
+      // The slowest roll of the old fixed limits: coins and seventeen of each size up to 18 in
+      // one joint recurrence, far below one big product of the coins by the rest.
+      {{{2, 5600},
+        {3, 17},
+        {4, 17},
+        {5, 17},
+        {6, 17},
+        {7, 17},
+        {8, 17},
+        {9, 17},
+        {10, 17},
+        {11, 17},
+        {12, 17},
+        {13, 17},
+        {14, 17},
+        {15, 17},
+        {16, 17},
+        {17, 17},
+        {18, 17}},
+       "power(5600d2 17d3 17d4 17d5 17d6 17d7 17d8 17d9 17d10 17d11 17d12 17d13 17d14 17d15 "
+       "17d16 17d17 17d18)"},
       // A few dice of many sizes: die by die, smaller first.
       {{{20, 1}, {50, 1}, {90, 1}}, "power() dice(1d20 1d50 1d90)"},
   };
