@@ -42,7 +42,11 @@ void fillTailSums(SumTable& table) {
     table.tailLimbs_.reserve(table.ways_.size() * sum.size());
     for (size_t r = table.ways_.size(); r-- > 0;) {
       const SumTable::Span& w = table.ways_[r];
-      if (w.size > 0) {
+      mp_limb_t low = 0;
+      if (w.size == 1 && used <= 1 && !__builtin_add_overflow(sum[0], w.limbs[0], &low)) {
+        sum[0] = low;  // small counts: one machine addition
+        used = 1;
+      } else if (w.size > 0) {
         const mp_size_t n = std::max(used, w.size);
         if (mpn_add(sum.data(), sum.data(), n, w.limbs, w.size) != 0) {
           sum[static_cast<size_t>(n)] = 1;
