@@ -21,8 +21,8 @@ constexpr double kMulLimbNs = 1.5;
 // coefficients of a power are as wide as its total only in the middle, half that on average.
 constexpr double kPowerOperationNs = 20.0;
 constexpr double kPowerLimbNs = 0.5;
-constexpr double kPowerOperations = 6.0;  // per coefficient, three for coins
-constexpr double kCoinOperations = 3.0;
+constexpr double kPowerOperations = 6.0;  // per coefficient
+constexpr double kCoinOperations = 3.0;   // per coefficient of a power of coins
 // One big integer per coefficient, made and filled.
 constexpr double kCountNs = 30.0;
 // Products of packed polynomials: per limb and level of the product's size (GMP's large products
@@ -30,7 +30,6 @@ constexpr double kCountNs = 30.0;
 constexpr double kProductLimbLevelNs = 13.0;
 constexpr double kBasecaseLimbNs = 0.5;  // per pair of limbs of the schoolbook product
 constexpr double kPackLimbNs = 0.5;
-// A group of equal dice joins the recurrence only while it is this much cheaper there.
 constexpr double kBitsPerLimb = GMP_NUMB_BITS;
 
 double limbsOf(double bits) { return std::max(1.0, std::ceil(bits / kBitsPerLimb)); }
@@ -174,11 +173,11 @@ struct Entry {
 };
 
 LimbPolynomial power(const PlanStep& step) {
-  LimbPolynomial poly(step.capacity, step.width);
   if (step.groups.size() == 1) {
     const DiceGroup g = step.groups[0];
     return toLimbPolynomial(equalDicePower(g.faces, g.dice), step.capacity, step.width);
   }
+  LimbPolynomial poly(step.capacity, step.width);
   if (step.groups.size() > 1) jointPower(step.groups, poly);
   return poly;
 }

@@ -87,14 +87,14 @@ bool recurrencePolynomials(const std::vector<DiceGroup>& groups, std::vector<Wid
 }  // namespace
 
 LimbPolynomial::LimbPolynomial(size_t capacity, size_t width)
-    : capacity_(capacity), width_(width), limbs_(capacity * width, 0) {
+    : capacity_(capacity), width_(width), limbs_(new mp_limb_t[capacity * width]) {
+  mpn_zero(limbs_.get(), static_cast<mp_size_t>(width));
   limbs_[0] = 1;
 }
 
 void LimbPolynomial::resize(size_t length) {
   if (length > length_) {
-    std::fill(limbs_.begin() + static_cast<ptrdiff_t>(length_ * width_),
-              limbs_.begin() + static_cast<ptrdiff_t>(length * width_), mp_limb_t{0});
+    mpn_zero(limbs_.get() + length_ * width_, static_cast<mp_size_t>((length - length_) * width_));
   }
   length_ = length;
 }
@@ -139,9 +139,9 @@ LimbPolynomial toLimbPolynomial(const std::vector<Count>& coefficients, size_t c
                                 size_t width) {
   LimbPolynomial poly(capacity, width);
   poly.resize(coefficients.size());
+  poly.coefficient(0)[0] = 0;  // the polynomial 1 becomes all zeros
   for (size_t k = 0; k < coefficients.size(); ++k) {
     const mpz_srcptr c = coefficients[k].get_mpz_t();
-    mpn_zero(poly.coefficient(k), static_cast<mp_size_t>(width));
     std::memcpy(poly.coefficient(k), mpz_limbs_read(c), mpz_size(c) * sizeof(mp_limb_t));
   }
   return poly;

@@ -11,6 +11,7 @@
 #include <gmp.h>
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "counting/count.h"
@@ -33,8 +34,8 @@ class LimbPolynomial {
   size_t length() const { return length_; }
   size_t capacity() const { return capacity_; }
   size_t width() const { return width_; }
-  mp_limb_t* coefficient(size_t k) { return limbs_.data() + k * width_; }
-  const mp_limb_t* coefficient(size_t k) const { return limbs_.data() + k * width_; }
+  mp_limb_t* coefficient(size_t k) { return limbs_.get() + k * width_; }
+  const mp_limb_t* coefficient(size_t k) const { return limbs_.get() + k * width_; }
   // Grows or shrinks to `length` coefficients; the new ones are 0. REQUIRES: length <= capacity.
   void resize(size_t length);
 
@@ -44,7 +45,8 @@ class LimbPolynomial {
   size_t capacity_;
   size_t width_;
   size_t length_ = 1;
-  std::vector<mp_limb_t> limbs_;
+  // Room for capacity·width limbs; those past the length are not initialised.
+  std::unique_ptr<mp_limb_t[]> limbs_;
 };
 
 // The number of outcomes of `groups`, the product of faces to the power of dice.
