@@ -42,6 +42,7 @@ std::string planText(const CountingPlan& plan) {
 
 TEST(CountingPlanTest, EveryStrategyCountsEveryRollTheSame) {
   std::mt19937 random(1234);
+  int joint = 0;
   for (int roll = 0; roll < 300; ++roll) {
     std::vector<DiceGroup> groups(random() % 6);
     for (DiceGroup& g : groups) {
@@ -53,7 +54,16 @@ TEST(CountingPlanTest, EveryStrategyCountsEveryRollTheSame) {
       const CountingPlan plan = planWith(strategy, groups);
       ASSERT_EQ(runPlan(plan), expected) << "roll " << roll << ": " << planText(plan);
     }
+    // The joint recurrence of all groups at once, wherever it applies.
+    const std::vector<DiceGroup> normal = normalGroups(groups);
+    if (normal.size() >= 2 && jointRecurrenceFits(normal)) {
+      LimbPolynomial poly(polynomialLength(normal), totalLimbs(normal));
+      jointPower(normal, poly);
+      ASSERT_EQ(poly.toCounts(), expected) << "roll " << roll << ": " << groupsText(normal);
+      ++joint;
+    }
   }
+  EXPECT_GT(joint, 100);  // the joint recurrence was compared on most rolls of several groups
 }
 
 TEST(CountingPlanTest, GroupsAreMergedByFacesWithoutEmptyOnes) {
