@@ -64,8 +64,9 @@ LimbPolynomial toLimbPolynomial(const std::vector<Count>& coefficients, size_t c
                                 size_t width);
 
 // Multiplies `poly` by one die of `faces` faces: a pass of running sums up the coefficients, then
-// one of differences down them, both on the low `usedLimbs` limbs. REQUIRES: room for faces - 1
-// more coefficients; usedLimbs <= width holds the new total.
+// one of differences down them, both on the low `usedLimbs` limbs and only up to the middle; the
+// upper half is the lower one mirrored. REQUIRES: poly symmetric (as every product of dice is);
+// room for faces - 1 more coefficients; usedLimbs <= width holds the new total.
 void addDie(LimbPolynomial& poly, int faces, size_t usedLimbs);
 
 // True when jointPower can count `groups` together: the multipliers of their recurrence up to the
