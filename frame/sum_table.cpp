@@ -18,37 +18,58 @@ void allocating(Fill&& fill) {
   }
 }
 
+// What GMP's MPZ_ROINIT_N makes: a number of `size` limbs at `limbs` with no allocation of its own.
+__mpz_struct readOnly(const mp_limb_t* limbs, mp_size_t size) {
+  __mpz_struct z;
+  z._mp_alloc = 0;
+  z._mp_size = static_cast<int>(size);
+  z._mp_d = const_cast<mp_limb_t*>(limbs);
+  return z;
+}
+
 }  // namespace
+
+__mpz_struct SumTable::waysNumber(size_t r) const {
+  if (!wayCounts_.empty()) return *wayCounts_[r].get_mpz_t();
+  return readOnly(&wayLimbs_[r], wayLimbs_[r] == 0 ? 0 : 1);
+}
+
+__mpz_struct SumTable::tailNumber(size_t r) const {
+  const uint32_t begin = r + 1 < tailEnds_.size() ? tailEnds_[r + 1] : 0;
+  return readOnly(tailLimbs_.data() + begin, static_cast<mp_size_t>(tailEnds_[r] - begin));
+}
 
 SumTable createSumTable(int lo, int hi) {
   checkTableLimits(lo, hi, kSumRowBytes);
   SumTable table;
   table.lo_ = lo;
-  allocating([&table, lo, hi] {
-    table.ways_.resize(static_cast<size_t>(hi - lo + 1));
-    table.tails_.resize(static_cast<size_t>(hi - lo + 1));
+  table.rows_ = hi - lo + 1;
+  allocating([&table] {
+    table.wayLimbs_.resize(static_cast<size_t>(table.rows_));
+    table.tailEnds_.resize(static_cast<size_t>(table.rows_));
   });
   return table;
 }
 
 void fillTailSums(SumTable& table) {
-  mp_size_t widest = 0;
-  for (const SumTable::Span& w : table.ways_) widest = std::max(widest, w.size);
+  const size_t rows = static_cast<size_t>(table.rows_);
+  size_t widest = 1;
+  for (const Count& c : table.wayCounts_) widest = std::max(widest, mpz_size(c.get_mpz_t()));
   // Every tail sum is at most rowCount() times the widest count: one more limb holds it.
-  std::vector<mp_limb_t> sum(static_cast<size_t>(widest) + 1);
+  std::vector<mp_limb_t> sum(widest + 1);
   mp_size_t used = 0;
   allocating([&] {
     table.tailLimbs_.clear();
-    table.tailLimbs_.reserve(table.ways_.size() * sum.size());
-    for (size_t r = table.ways_.size(); r-- > 0;) {
-      const SumTable::Span& w = table.ways_[r];
+    table.tailLimbs_.reserve(rows * widest);
+    for (size_t r = rows; r-- > 0;) {
+      const __mpz_struct w = table.waysNumber(r);
       mp_limb_t low = 0;
-      if (w.size == 1 && used <= 1 && !__builtin_add_overflow(sum[0], w.limbs[0], &low)) {
+      if (w._mp_size == 1 && used <= 1 && !__builtin_add_overflow(sum[0], w._mp_d[0], &low)) {
         sum[0] = low;  // small counts: one machine addition
         used = 1;
-      } else if (w.size > 0) {
-        const mp_size_t n = std::max(used, w.size);
-        if (mpn_add(sum.data(), sum.data(), n, w.limbs, w.size) != 0) {
+      } else if (w._mp_size > 0) {
+        const mp_size_t n = std::max<mp_size_t>(used, w._mp_size);
+        if (mpn_add(sum.data(), sum.data(), n, w._mp_d, w._mp_size) != 0) {
           sum[static_cast<size_t>(n)] = 1;
           used = n + 1;
         } else {
@@ -60,44 +81,30 @@ void fillTailSums(SumTable& table) {
       } else {
         table.tailLimbs_.insert(table.tailLimbs_.end(), sum.begin(), sum.begin() + used);
       }
-      table.tails_[r].size = used;
+      table.tailEnds_[r] = static_cast<uint32_t>(table.tailLimbs_.size());
     }
   });
-  // The tail sums lie from the top row down, each after the one above it.
-  const mp_limb_t* limbs = table.tailLimbs_.data();
-  for (size_t r = table.tails_.size(); r-- > 0;) {
-    table.tails_[r].limbs = limbs;
-    limbs += table.tails_[r].size;
-  }
 }
 
 RowPercentages rowPercentages(const SumTable& table, int sum) {
-  const __mpz_struct total = table.tails_[0].number();
+  const __mpz_struct total = table.tailNumber(0);
   // Only counts that wrapped could give no outcomes at all.
-  if (mpz_sgn(&total) == 0) throw FatalError(ErrorCode::kDivisionByZero);
-  const __mpz_struct ways = table.ways_[table.row(sum)].number();
-  const __mpz_struct atLeast = table.tails_[table.row(sum)].number();
+  if (total._mp_size == 0) throw FatalError(ErrorCode::kDivisionByZero);
+  const __mpz_struct ways = table.waysNumber(table.row(sum));
+  const __mpz_struct atLeast = table.tailNumber(table.row(sum));
   return RowPercentages{percentage(&ways, &total), percentage(&atLeast, &total)};
 }
 
 void setWays(SumTable& table, const WaysTally& tally) {
-  allocating([&table] { table.wayLimbs_.resize(table.ways_.size()); });
   table.wayCounts_.clear();
-  for (size_t r = 0; r < table.ways_.size(); ++r) {
-    const int32_t ways = tally[table.lo() + static_cast<int>(r)];
-    table.wayLimbs_[r] = static_cast<mp_limb_t>(ways);
-    table.ways_[r] = SumTable::Span{&table.wayLimbs_[r], ways == 0 ? 0 : 1};
+  for (size_t r = 0; r < table.wayLimbs_.size(); ++r) {
+    table.wayLimbs_[r] = static_cast<mp_limb_t>(tally[table.lo() + static_cast<int>(r)]);
   }
 }
 
 void setWays(SumTable& table, std::vector<Count>&& coefficients) {
   table.wayCounts_ = std::move(coefficients);
   coefficients.clear();
-  table.wayLimbs_.clear();
-  for (size_t r = 0; r < table.ways_.size(); ++r) {
-    const mpz_srcptr c = table.wayCounts_[r].get_mpz_t();
-    table.ways_[r] = SumTable::Span{mpz_limbs_read(c), static_cast<mp_size_t>(mpz_size(c))};
-  }
 }
 
 }  // namespace dados

@@ -35,11 +35,17 @@ class SumTable {
   SumTable() = default;  // no rows
 
   int lo() const { return lo_; }
-  int hi() const { return lo_ + rowCount() - 1; }
-  int rowCount() const { return static_cast<int>(ways_.size()); }
+  int hi() const { return lo_ + rows_ - 1; }
+  int rowCount() const { return rows_; }
   // The counts of row `sum`. REQUIRES: lo() <= sum <= hi().
-  Count ways(int sum) const { return ways_[row(sum)].count(); }
-  Count waysAtLeast(int sum) const { return tails_[row(sum)].count(); }
+  Count ways(int sum) const {
+    const __mpz_struct z = waysNumber(row(sum));
+    return Count(&z);
+  }
+  Count waysAtLeast(int sum) const {
+    const __mpz_struct z = tailNumber(row(sum));
+    return Count(&z);
+  }
   // The number of all outcomes. REQUIRES: fillTailSums has run, rowCount() >= 1.
   Count total() const { return waysAtLeast(lo()); }
 
@@ -50,32 +56,20 @@ class SumTable {
   friend void setWays(SumTable& table, const WaysTally& tally);
   friend void setWays(SumTable& table, std::vector<Count>&& coefficients);
 
-  // The limbs of one count, leading zero limbs left out, in storage that the table owns.
-  struct Span {
-    const mp_limb_t* limbs = nullptr;
-    mp_size_t size = 0;
-    // A read-only GMP number over the limbs, as GMP's MPZ_ROINIT_N makes it.
-    __mpz_struct number() const {
-      __mpz_struct z;
-      z._mp_alloc = 0;
-      z._mp_size = static_cast<int>(size);
-      z._mp_d = const_cast<mp_limb_t*>(limbs);
-      return z;
-    }
-    Count count() const {
-      const __mpz_struct z = number();
-      return Count(&z);
-    }
-  };
   size_t row(int sum) const { return static_cast<size_t>(sum - lo_); }
+  // Read-only GMP numbers over the table's own limbs, valid while the table is unchanged.
+  __mpz_struct waysNumber(size_t r) const;
+  __mpz_struct tailNumber(size_t r) const;
 
   int lo_ = 0;
-  std::vector<Span> ways_;
-  std::vector<Span> tails_;
-  // Where the ways are: the engine's coefficients as they came, or a tally's one limb each.
+  int rows_ = 0;
+  // The ways: the engine's coefficients as they came, or else one limb per row.
   std::vector<Count> wayCounts_;
   std::vector<mp_limb_t> wayLimbs_;
+  // The tail sums side by side from the top row down, leading zero limbs left out; the tail sum
+  // of row r ends at tailEnds_[r] and starts where the one of row r + 1 ends.
   std::vector<mp_limb_t> tailLimbs_;
+  std::vector<uint32_t> tailEnds_;
 };
 
 // A zeroed table for the raw sums lo .. hi (both must be signed 16-bit values).
