@@ -23,12 +23,17 @@ std::vector<DiceGroup> groupByFaces(const Table<DieSpec>& dice) {
   return groups;
 }
 
+// True when the odometer counts `dice` exactly and more cheaply than `plan`.
+bool odometerBeats(const Table<DieSpec>& dice, const CountingPlan& plan) {
+  const uint64_t combinations = combinationCount(dice);
+  return combinations <= kMaxExactCombinations &&
+         static_cast<double>(combinations) * kCombinationNs < plan.cost;
+}
+
 }  // namespace
 
 bool countsByOdometer(const Table<DieSpec>& dice) {
-  const uint64_t combinations = combinationCount(dice);
-  return combinations <= kMaxExactCombinations &&
-         static_cast<double>(combinations) * kCombinationNs < planCount(groupByFaces(dice)).cost;
+  return odometerBeats(dice, planCount(groupByFaces(dice)));
 }
 
 std::vector<Count> mixedDicePolynomial(const Table<DieSpec>& dice) {
@@ -44,12 +49,13 @@ SumTable countMixedDice(Table<DieSpec>& dice, int16_t lo, int16_t hi) {
     highs += dice[i].high;
   }
   if (lows != lo || highs != hi) throw FatalError(ErrorCode::kSubscriptOutOfRange);
-  if (countsByOdometer(dice)) {
+  const CountingPlan plan = planCount(groupByFaces(dice));
+  if (odometerBeats(dice, plan)) {
     WaysTally ways(lo, hi);
     enumerateOdometer(dice, ways);
     setWays(table, ways);
   } else {
-    setWays(table, mixedDicePolynomial(dice));
+    setWays(table, runPlan(plan));
   }
   fillTailSums(table);
   return table;
