@@ -1,12 +1,21 @@
 // Time of the calculation step of both programs: counting every outcome, the tail sums, both
 // percentages of every row and the row's field texts, as the report block needs them; beside it,
-// the one-by-one enumerations alone on the rolls where they finish in reasonable time.
+// the one-by-one enumerations alone on the rolls where they finish in reasonable time, and a sweep
+// over generated large rolls of the mixed-dice program that prints the slowest. Every row reports
+// the peak heap use of one calculation (peak_MiB).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/peak_memory.h"
 #include "console/field_format.h"
 #include "frame/sum_table.h"
 #include "tesquin/mixed_dice.h"
@@ -33,14 +42,26 @@ size_t reportTexts(const SumTable& table) {
   return length;
 }
 
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// Runs `calculate` once more with the peak heap use measured, and reports it on the row.
+template <class Calculate>
+void reportPeakMemory(benchmark::State& state, Calculate&& calculate) {
+  resetPeakMemory();
+  calculate();
+  state.counters["peak_MiB"] = static_cast<double>(peakMemorySinceReset()) / kMiB;
+}
+
 void equalDice(benchmark::State& state) {
   const auto n = static_cast<int16_t>(state.range(0));
   const auto t = static_cast<int16_t>(state.range(1));
-  for (auto _ : state) {
+  const auto calculate = [n, t] {
     EqualDiceCounter counter;  // a first calculation of the run: the factorials are built too
     const SumTable table = counter.countEqualDice(n, t);
     benchmark::DoNotOptimize(reportTexts(table));
-  }
+  };
+  for (auto _ : state) calculate();
+  reportPeakMemory(state, calculate);
   state.SetLabel(std::to_string(n) + "d" + std::to_string(t) +
                  (countsByMultisets(n, t) ? " multisets" : " engine"));
 }
@@ -81,11 +102,13 @@ void mixedDice(benchmark::State& state, std::vector<int> values) {
   Table<DieSpec> dice = diceFor(values);
   const int16_t lo = sumOf(dice, &DieSpec::low);
   const int16_t hi = sumOf(dice, &DieSpec::high);
-  for (auto _ : state) {
+  const auto calculate = [&dice, lo, hi] {
     const SumTable table = countMixedDice(dice, lo, hi);
     benchmark::DoNotOptimize(reportTexts(table));
-  }
-  state.SetLabel(combinationCount(dice) <= kMaxOdometerVisits ? "odometer" : "engine");
+  };
+  for (auto _ : state) calculate();
+  reportPeakMemory(state, calculate);
+  state.SetLabel(countsByOdometer(dice) ? "odometer" : "engine");
 }
 
 void odometerAlone(benchmark::State& state, std::vector<int> values) {
@@ -120,6 +143,120 @@ std::vector<int> sixteenOfEach() {
   return values;
 }
 
+// `coins` d2, then `each` dice of every size from 3 to `largest`.
+std::vector<int> coinsAndGroups(int coins, int each, int largest) {
+  std::vector<int> values(coins, 2);
+  for (int v = 3; v <= largest; ++v) values.insert(values.end(), each, v);
+  return values;
+}
+
+// The generated rolls of the sweep: groups of equal dice of 2 to 200 faces (sizes spread evenly
+// on a log scale), each die added or subtracted, within the tables' limits.
+constexpr unsigned kSweepSeed = 20261231;
+constexpr int kSweepRolls = 400;
+constexpr int kSweepShown = 10;
+constexpr int kMostSweepGroups = 24;
+constexpr int kLeastFaces = 2;
+constexpr int kMostFaces = 200;
+constexpr int kMostRows = 8192;
+constexpr int kMostDice = 5957;
+constexpr int kLeastRowBudget = 1000;
+
+std::vector<int> sweepRoll(std::mt19937& random) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const int groups = 1 + static_cast<int>(random() % kMostSweepGroups);
+  const int budget = kLeastRowBudget + static_cast<int>(random() % (kMostRows - kLeastRowBudget));
+  std::vector<int> faces(groups);
+  std::vector<double> weights(groups);
+  double weightSum = 0;
+  for (int g = 0; g < groups; ++g) {
+    const double logFaces =
+        std::log(kLeastFaces) + unit(random) * (std::log(kMostFaces + 1.0) - std::log(kLeastFaces));
+    faces[g] = std::clamp(static_cast<int>(std::exp(logFaces)), kLeastFaces, kMostFaces);
+    weights[g] = unit(random) * unit(random);
+    weightSum += weights[g];
+  }
+  std::vector<int> counts(groups);
+  int rows = 1;
+  int dice = 0;
+  for (int g = 0; g < groups; ++g) {
+    counts[g] = std::max(1, static_cast<int>(budget * weights[g] / weightSum / (faces[g] - 1)));
+    rows += counts[g] * (faces[g] - 1);
+    dice += counts[g];
+  }
+  // Over a limit: take dice off the largest group until the roll fits.
+  while (rows > kMostRows || dice > kMostDice) {
+    const auto g = std::max_element(counts.begin(), counts.end()) - counts.begin();
+    --counts[g];
+    rows -= faces[g] - 1;
+    --dice;
+  }
+  std::vector<int> values;
+  for (int g = 0; g < groups; ++g) {
+    const double subtracted = (random() % 3) / 2.0;  // none, about half or all of the group
+    for (int i = 0; i < counts[g]; ++i)
+      values.push_back(unit(random) < subtracted ? -faces[g] : faces[g]);
+  }
+  return values;
+}
+
+// "5600 d2, 17 d3, 2 -d3": the roll by die value, largest group first.
+std::string rollText(const std::vector<int>& values) {
+  std::map<int, int> byValue;
+  for (int v : values) ++byValue[v];
+  std::vector<std::pair<int, int>> groups(byValue.begin(), byValue.end());
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const auto& x, const auto& y) { return x.second > y.second; });
+  std::string text;
+  for (const auto& [value, count] : groups) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(count) + (value < 0 ? " -d" : " d") + std::to_string(std::abs(value));
+  }
+  return text;
+}
+
+// Every generated roll counted once; the slowest are printed with their time and peak memory.
+void sweep(benchmark::State& state) {
+  struct Timing {
+    double milliseconds;
+    double peakMiB;
+    std::string roll;
+  };
+  std::vector<Timing> timings;
+  for (auto _ : state) {
+    std::mt19937 random(kSweepSeed);
+    timings.clear();
+    for (int r = 0; r < kSweepRolls; ++r) {
+      const std::vector<int> values = sweepRoll(random);
+      Table<DieSpec> dice = diceFor(values);
+      const int16_t lo = sumOf(dice, &DieSpec::low);
+      const int16_t hi = sumOf(dice, &DieSpec::high);
+      resetPeakMemory();
+      const auto start = std::chrono::steady_clock::now();
+      {
+        const SumTable table = countMixedDice(dice, lo, hi);
+        benchmark::DoNotOptimize(reportTexts(table));
+      }
+      const std::chrono::duration<double, std::milli> spent =
+          std::chrono::steady_clock::now() - start;
+      timings.push_back({spent.count(), static_cast<double>(peakMemorySinceReset()) / kMiB,
+                         std::to_string(values.size()) + " dice, " + std::to_string(hi - lo + 1) +
+                             " totals: " + rollText(values)});
+    }
+  }
+  std::sort(timings.begin(), timings.end(),
+            [](const Timing& x, const Timing& y) { return x.milliseconds > y.milliseconds; });
+  std::printf("Slowest of %d generated rolls (seed %u):\n", kSweepRolls, kSweepSeed);
+  for (int i = 0; i < kSweepShown && i < static_cast<int>(timings.size()); ++i) {
+    std::printf("  %8.2f ms %6.2f MiB  %.200s\n", timings[i].milliseconds, timings[i].peakMiB,
+                timings[i].roll.c_str());
+  }
+  double mostMiB = 0;
+  for (const Timing& t : timings) mostMiB = std::max(mostMiB, t.peakMiB);
+  state.counters["slowest_ms"] = timings.empty() ? 0 : timings.front().milliseconds;
+  state.counters["peak_MiB"] = mostMiB;
+}
+
 BENCHMARK(equalDice)
     ->Unit(benchmark::kMillisecond)
     ->Args({3, 6})
@@ -135,7 +272,9 @@ BENCHMARK(equalDice)
     ->Args({11, 6})  // the most multisets of six-sided dice
     ->Args({12, 2})
     ->Args({16383, 1})  // the largest factorial table
-    ->Args({4, 2048});
+    ->Args({4, 2048})
+    ->Args({5, 70})  // the most multisets within the visit limit
+    ->Args({5, 71});
 
 BENCHMARK(multisetsAlone)
     ->Unit(benchmark::kMillisecond)
@@ -160,6 +299,17 @@ BENCHMARK_CAPTURE(mixedDice, d2x2730_md3x2730, joined(repeated(2730, 2), repeate
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(mixedDice, sixteen_of_d2_to_d32, sixteenOfEach())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(mixedDice, d2_5957, repeated(5957, 2))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, d2x5600_seventeen_of_d3_to_d18, coinsAndGroups(5600, 17, 18))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, d2x2500_seventeen_of_d3_to_d22, coinsAndGroups(2500, 17, 22))
+    ->Unit(benchmark::kMillisecond);
+// Coins with six each of many sizes: too many sizes for one joint recurrence.
+BENCHMARK_CAPTURE(mixedDice, d2x3000_six_of_d3_to_d40, coinsAndGroups(3000, 6, 40))
+    ->Unit(benchmark::kMillisecond);
+// The most bits a count can have: 5,957 dice and 8,192 totals.
+BENCHMARK_CAPTURE(mixedDice, d2x3723_d3x2234, joined(repeated(3723, 2), repeated(2234, 3)))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(sweep)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_CAPTURE(odometerAlone, 10_10_m6, std::vector<int>{10, 10, -6})
     ->Unit(benchmark::kMillisecond);
@@ -176,4 +326,11 @@ BENCHMARK_CAPTURE(odometerAlone, twelve_d6, repeated(12, 6))
 }  // namespace
 }  // namespace dados
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  dados::countGmpAllocations();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,8 +1,12 @@
 #include "console/field_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <limits>
+#include <string_view>
 #include <vector>
 
 #include "counting/uint128.h"
@@ -64,12 +68,33 @@ std::string exponentialForm(int positions, bool negative, const std::string& dig
   return text;
 }
 
-std::string fieldText(int positions, bool negative, const std::string& digits) {
-  const std::string t = negative ? "-" + digits : digits;
-  const int width = static_cast<int>(t.size());
-  if (width <= positions) return std::string(positions - width, ' ') + t;
-  if (width - positions <= kMaxWholeOverflow) return kOverflowMark + t;
-  return kOverflowMark + exponentialForm(positions, negative, digits);
+std::string fieldText(int positions, bool negative, std::string_view digits) {
+  const int width = static_cast<int>(digits.size()) + (negative ? 1 : 0);
+  // One string, returned as it is (no copy): padding or the mark, the sign, the digits, written
+  // char by char since they are a handful.
+  std::string text(static_cast<size_t>(std::max(width + 1, positions)), ' ');
+  if (width - positions > kMaxWholeOverflow) {
+    text = kOverflowMark + exponentialForm(positions, negative, std::string(digits));
+    return text;
+  }
+  size_t at = 0;
+  if (width <= positions) {
+    at = static_cast<size_t>(positions - width);
+  } else {
+    text[at++] = kOverflowMark;
+  }
+  if (negative) text[at++] = '-';
+  for (const char digit : digits) text[at++] = digit;
+  text.resize(at);
+  return text;
+}
+
+// The field text of a whole magnitude.
+std::string wholeFieldText(int positions, bool negative, uint64_t magnitude) {
+  char digits[std::numeric_limits<uint64_t>::digits10 + 1];
+  const char* end = std::to_chars(std::begin(digits), std::end(digits), magnitude).ptr;
+  return fieldText(positions, negative,
+                   std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 
 // floor(mantissa * 10^(kReadDigits - e) / 2^shift), exactly.
@@ -146,19 +171,26 @@ std::string wholeOfIntegral(uint64_t mantissa, int exponent) {
   return digits;
 }
 
-// Decimal digits of the whole magnitude that a finite double shows.
+// The whole magnitude that a finite double shows when its digits are not needed for it: a value
+// negligibly small or far enough from a half; false otherwise.
+bool plainWhole(double magnitude, uint64_t& whole) {
+  if (magnitude < kNegligibleMagnitude) {
+    whole = 0;
+    return true;
+  }
+  if (magnitude >= kPlainRoundingLimit) return false;
+  // The 16-digit reduction moves a value by less than magnitude * kReductionBound; further than
+  // that from a half, the whole number is plain rounding (both differences below are exact).
+  const auto truncated = static_cast<uint64_t>(magnitude);  // the floor, as magnitude >= 0
+  const double fraction = magnitude - static_cast<double>(truncated);
+  if (std::fabs(fraction - 0.5) <= magnitude * kReductionBound) return false;
+  whole = truncated + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+// Decimal digits of the whole magnitude that a finite double shows, from its exact digits.
 std::string wholeDigits(double value) {
   const double magnitude = std::fabs(value);
-  if (magnitude < kNegligibleMagnitude) return "0";
-  if (magnitude < kPlainRoundingLimit) {
-    // The 16-digit reduction moves a value by less than magnitude * kReductionBound; further than
-    // that from a half, the whole number is plain rounding (both differences below are exact).
-    const double whole = std::floor(magnitude);
-    const double fraction = magnitude - whole;
-    if (std::fabs(fraction - 0.5) > magnitude * kReductionBound) {
-      return std::to_string(static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0));
-    }
-  }
   int binaryExponent = 0;
   const double fraction = std::frexp(magnitude, &binaryExponent);  // in [0.5, 1)
   const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, kMantissaBits));
@@ -175,12 +207,14 @@ std::string numberFieldText(int positions, int64_t value) {
   const bool negative = value < 0;
   const uint64_t magnitude =
       negative ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  return fieldText(positions, negative, std::to_string(magnitude));
+  return wholeFieldText(positions, negative, magnitude);
 }
 
 std::string doubleFieldText(int positions, double value) {
   if (std::isnan(value)) return std::string(1, kOverflowMark) + " NAN";
   if (std::isinf(value)) return std::string(1, kOverflowMark) + (value < 0 ? "-" : " ") + "INF";
+  uint64_t whole = 0;
+  if (plainWhole(std::fabs(value), whole)) return wholeFieldText(positions, value < 0, whole);
   return fieldText(positions, value < 0, wholeDigits(value));
 }
 

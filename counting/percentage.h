@@ -19,10 +19,16 @@ inline constexpr double kPercent = 100.0;
 
 // The double nearest to a / b (ties to even); 0.0 below the least subnormal's half.
 // REQUIRES: a >= 0, b > 0, a <= b.
-double nearestRatio(const Count& a, const Count& b);
+double nearestRatio(mpz_srcptr a, mpz_srcptr b);
+inline double nearestRatio(const Count& a, const Count& b) {
+  return nearestRatio(a.get_mpz_t(), b.get_mpz_t());
+}
 
 // ways / total × 100.
 // REQUIRES: 0 <= ways <= total, total > 0.
-double percentage(const Count& ways, const Count& total);
+double percentage(mpz_srcptr ways, mpz_srcptr total);
+inline double percentage(const Count& ways, const Count& total) {
+  return percentage(ways.get_mpz_t(), total.get_mpz_t());
+}
 
 }  // namespace dados

@@ -58,19 +58,40 @@ TEST(PercentageTest, PastTwoToThe53TheExactRatioIsRounded) {
   EXPECT_EQ(percentage(total, total), 100.0);
 }
 
-TEST(PercentageTest, HalfwayRatiosGoToTheEvenDouble) {
-  // 1 - 2^-54 lies halfway between 1 - 2^-53 and 1.
+TEST(PercentageTest, HalfwayRatiosGoToTheEvenDoubleAndNearTiesToTheNearer) {
+  // Over 2^200, a numerator of n·2^146 is n·2^-54: in [1/2, 1) the doubles are 2^-53 apart, so an
+  // odd n is a tie between two neighbours, and one more or one less is just past it.
   const Count b = power2(200);
-  const Count halfway = b - power2(146);
-  EXPECT_EQ(nearestRatio(halfway, b), 1.0);
-  EXPECT_EQ(nearestRatio(halfway - 1, b), 1.0 - std::ldexp(1.0, -53));
-  EXPECT_EQ(nearestRatio(halfway + 1, b), 1.0);
-  // 3/4 + 2^-55 lies halfway between 3/4 and 3/4 + 2^-54; the even one is 3/4.
-  const Count quarterUp = 3 * power2(198) + power2(145);
-  EXPECT_EQ(nearestRatio(quarterUp, b), 0.75);
-  EXPECT_EQ(nearestRatio(quarterUp + 1, b), 0.75 + std::ldexp(1.0, -54));
-  // The odd neighbour: 3/4 + 3·2^-55 is halfway between 3/4 + 2^-54 and 3/4 + 2^-53.
-  EXPECT_EQ(nearestRatio(3 * power2(198) + 3 * power2(145), b), 0.75 + std::ldexp(1.0, -53));
+  const double ulp = std::ldexp(1.0, -53);
+  const struct {
+    Count halfway;
+    double below;  // the nearer neighbour of halfway - 1, and the even one of the tie
+    double tie;
+    double above;  // the nearer neighbour of halfway + 1
+  } cases[] = {
+      // 1/2 + 2^-54: between 1/2 (even) and 1/2 + 2^-53 (odd).
+      {power2(199) + power2(146), 0.5, 0.5, 0.5 + ulp},
+      // 3/4 + 2^-54: between 3/4 (even) and 3/4 + 2^-53.
+      {3 * power2(198) + power2(146), 0.75, 0.75, 0.75 + ulp},
+      // 3/4 + 3·2^-54: between 3/4 + 2^-53 (odd) and 3/4 + 2^-52 (even).
+      {3 * power2(198) + 3 * power2(146), 0.75 + ulp, 0.75 + 2 * ulp, 0.75 + 2 * ulp},
+      // 1 - 2^-54: between 1 - 2^-53 (odd) and 1 (even).
+      {b - power2(146), 1.0 - ulp, 1.0, 1.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nearestRatio(c.halfway - 1, b), c.below) << c.halfway;
+    EXPECT_EQ(nearestRatio(c.halfway, b), c.tie) << c.halfway;
+    EXPECT_EQ(nearestRatio(c.halfway + 1, b), c.above) << c.halfway;
+  }
+}
+
+TEST(PercentageTest, TheFastQuotientsMarginIsEnough) {
+  // Its remainder lies 3 above the halfway point, the true quotient 0.5 below it (see fastRatio).
+  const Count a = power2(64) - power2(61) - 1019;
+  const Count b = (power2(63) + 2) * power2(64) + power2(64) - 1;
+  const double x = nearestRatio(a, b);
+  EXPECT_TRUE(isNearest(a, b, x));
+  EXPECT_EQ(x, std::ldexp(7881299347898367.0, -116));
 }
 
 TEST(PercentageTest, TinyRatiosBecomeSubnormalsOrZero) {

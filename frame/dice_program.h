@@ -8,8 +8,8 @@
 //   example roll/lines    3d6-11: N, T, constant              2d10-d6-11: N, three dice, constant
 //   after the N answer    the T question follows directly     a blank line, then the die questions
 //   dice questions        T, asked again while T < 1          one per die, asked again while 0
-//   tables                faces, faceCounts, factorials       dice (before the die questions),
-//                         (kept for the run), sumTable        sumTable
+//   tables                faces, factorials (kept for         dice (before the die questions),
+//                         the run), sumTable                  sumTable
 //   report block          "Dados:" N d T; "Constante:"        "Dados:" N; die lines;
 //                                                             "Constante a sumar:"
 #pragma once

@@ -41,7 +41,7 @@ class OneRowProgram : public DiceProgram {
   }
   SumTable countOutcomes() override {
     SumTable table = createSumTable(1, rows_);
-    for (int16_t row = 1; row <= rows_; ++row) table[row].ways = 1;
+    setWays(table, std::vector<Count>(static_cast<size_t>(rows_), Count(1)));
     fillTailSums(table);
     return table;
   }

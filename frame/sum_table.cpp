@@ -1,50 +1,110 @@
 #include "frame/sum_table.h"
 
+#include <algorithm>
 #include <new>
 
 #include "counting/percentage.h"
 
 namespace dados {
+namespace {
 
-SumTable createSumTable(int lo, int hi) {
-  return SumTable(createTable<SumRow>(lo, hi, kSumRowBytes));
-}
-
-void fillTailSums(SumTable& table) {
-  if (table.rowCount() == 0) return;
-  table[table.hi()].waysAtLeast = table[table.hi()].ways;
-  for (int sum = table.hi() - 1; sum >= table.lo(); --sum) {
-    mpz_add(table[sum].waysAtLeast.get_mpz_t(), table[sum].ways.get_mpz_t(),
-            table[sum + 1].waysAtLeast.get_mpz_t());
-  }
-}
-
-RowPercentages rowPercentages(const SumTable& table, int sum) {
-  const Count& total = table.total();
-  // Only counts that wrapped could give no outcomes at all.
-  if (sgn(total) == 0) throw FatalError(ErrorCode::kDivisionByZero);
-  return RowPercentages{percentage(table[sum].ways, total),
-                        percentage(table[sum].waysAtLeast, total)};
-}
-
-WaysTally::WaysTally(int lo, int hi) : lo_(lo) {
+// Runs `fill`, turning a failing allocation into the "Out of memory" stop.
+template <class Fill>
+void allocating(Fill&& fill) {
   try {
-    ways_.assign(static_cast<size_t>(hi - lo + 1), 0);
+    fill();
   } catch (const std::bad_alloc&) {
     throw FatalError(ErrorCode::kOutOfMemory);
   }
 }
 
+// What GMP's MPZ_ROINIT_N makes: a number of `size` limbs at `limbs` with no allocation of its own.
+__mpz_struct readOnly(const mp_limb_t* limbs, mp_size_t size) {
+  __mpz_struct z;
+  z._mp_alloc = 0;
+  z._mp_size = static_cast<int>(size);
+  z._mp_d = const_cast<mp_limb_t*>(limbs);
+  return z;
+}
+
+}  // namespace
+
+__mpz_struct SumTable::waysNumber(size_t r) const {
+  if (!wayCounts_.empty()) return *wayCounts_[r].get_mpz_t();
+  return readOnly(&wayLimbs_[r], wayLimbs_[r] == 0 ? 0 : 1);
+}
+
+__mpz_struct SumTable::tailNumber(size_t r) const {
+  const uint32_t begin = r + 1 < tailEnds_.size() ? tailEnds_[r + 1] : 0;
+  return readOnly(tailLimbs_.data() + begin, static_cast<mp_size_t>(tailEnds_[r] - begin));
+}
+
+SumTable createSumTable(int lo, int hi) {
+  checkTableLimits(lo, hi, kSumRowBytes);
+  SumTable table;
+  table.lo_ = lo;
+  table.rows_ = hi - lo + 1;
+  allocating([&table] {
+    table.wayLimbs_.resize(static_cast<size_t>(table.rows_));
+    table.tailEnds_.resize(static_cast<size_t>(table.rows_));
+  });
+  return table;
+}
+
+void fillTailSums(SumTable& table) {
+  const size_t rows = static_cast<size_t>(table.rows_);
+  size_t widest = 1;
+  for (const Count& c : table.wayCounts_) widest = std::max(widest, mpz_size(c.get_mpz_t()));
+  // Every tail sum is at most rowCount() times the widest count: one more limb holds it.
+  std::vector<mp_limb_t> sum(widest + 1);
+  mp_size_t used = 0;
+  allocating([&] {
+    table.tailLimbs_.clear();
+    table.tailLimbs_.reserve(rows * widest);
+    for (size_t r = rows; r-- > 0;) {
+      const __mpz_struct w = table.waysNumber(r);
+      mp_limb_t low = 0;
+      if (w._mp_size == 1 && used <= 1 && !__builtin_add_overflow(sum[0], w._mp_d[0], &low)) {
+        sum[0] = low;  // small counts: one machine addition
+        used = 1;
+      } else if (w._mp_size > 0) {
+        const mp_size_t n = std::max<mp_size_t>(used, w._mp_size);
+        if (mpn_add(sum.data(), sum.data(), n, w._mp_d, w._mp_size) != 0) {
+          sum[static_cast<size_t>(n)] = 1;
+          used = n + 1;
+        } else {
+          used = n;
+        }
+      }
+      if (used == 1) {
+        table.tailLimbs_.push_back(sum[0]);  // the common case of small counts, without a call
+      } else {
+        table.tailLimbs_.insert(table.tailLimbs_.end(), sum.begin(), sum.begin() + used);
+      }
+      table.tailEnds_[r] = static_cast<uint32_t>(table.tailLimbs_.size());
+    }
+  });
+}
+
+RowPercentages rowPercentages(const SumTable& table, int sum) {
+  const __mpz_struct total = table.tailNumber(0);
+  // Only counts that wrapped could give no outcomes at all.
+  if (total._mp_size == 0) throw FatalError(ErrorCode::kDivisionByZero);
+  const __mpz_struct ways = table.waysNumber(table.row(sum));
+  const __mpz_struct atLeast = table.tailNumber(table.row(sum));
+  return RowPercentages{percentage(&ways, &total), percentage(&atLeast, &total)};
+}
+
 void setWays(SumTable& table, const WaysTally& tally) {
-  for (int sum = table.lo(); sum <= table.hi(); ++sum) {
-    mpz_set_si(table[sum].ways.get_mpz_t(), static_cast<long>(tally[sum]));
+  table.wayCounts_.clear();
+  for (size_t r = 0; r < table.wayLimbs_.size(); ++r) {
+    table.wayLimbs_[r] = static_cast<mp_limb_t>(tally[table.lo() + static_cast<int>(r)]);
   }
 }
 
-void setWays(SumTable& table, std::vector<Count>& coefficients) {
-  for (int row = 0; row < table.rowCount(); ++row) {
-    mpz_swap(table[table.lo() + row].ways.get_mpz_t(), coefficients[row].get_mpz_t());
-  }
+void setWays(SumTable& table, std::vector<Count>&& coefficients) {
+  table.wayCounts_ = std::move(coefficients);
+  coefficients.clear();
 }
 
 }  // namespace dados

@@ -42,18 +42,15 @@ TEST(SumTableTest, TailSumsRunFromTheTopAndTheTotalIsTheFirstRow) {
   EXPECT_EQ(table.hi(), 2);
   EXPECT_EQ(table.rowCount(), 4);
   for (int s = -1; s <= 2; ++s) {
-    EXPECT_EQ(table[s].ways, 0);
-    EXPECT_EQ(table[s].waysAtLeast, 0);
+    EXPECT_EQ(table.ways(s), 0);
+    EXPECT_EQ(table.waysAtLeast(s), 0);
   }
-  table[-1].ways = 1;
-  table[0].ways = 3;
-  table[1].ways = 3;
-  table[2].ways = 1;
+  setWays(table, {Count(1), Count(3), Count(3), Count(1)});
   fillTailSums(table);
-  EXPECT_EQ(table[2].waysAtLeast, 1);
-  EXPECT_EQ(table[1].waysAtLeast, 4);
-  EXPECT_EQ(table[0].waysAtLeast, 7);
-  EXPECT_EQ(table[-1].waysAtLeast, 8);
+  EXPECT_EQ(table.waysAtLeast(2), 1);
+  EXPECT_EQ(table.waysAtLeast(1), 4);
+  EXPECT_EQ(table.waysAtLeast(0), 7);
+  EXPECT_EQ(table.waysAtLeast(-1), 8);
   EXPECT_EQ(table.total(), 8);
   const RowPercentages first = rowPercentages(table, -1);
   EXPECT_EQ(first.exact, 12.5);
@@ -67,11 +64,10 @@ TEST(SumTableTest, TailSumsRunFromTheTopAndTheTotalIsTheFirstRow) {
 
 TEST(SumTableTest, TailSumsAreExactPastThe32BitRange) {
   SumTable table = createSumTable(0, 1);
-  table[0].ways = Count("4000000000000000000000");
-  table[1].ways = Count("3000000000000000000001");
+  setWays(table, {Count("4000000000000000000000"), Count("3000000000000000000001")});
   fillTailSums(table);
   EXPECT_EQ(table.total(), Count("7000000000000000000001"));
-  EXPECT_EQ(table[1].waysAtLeast, table[1].ways);
+  EXPECT_EQ(table.waysAtLeast(1), table.ways(1));
 }
 
 TEST(SumTableTest, WaysComeFromATallyOrFromCoefficients) {
@@ -84,14 +80,13 @@ TEST(SumTableTest, WaysComeFromATallyOrFromCoefficients) {
   tally[3] = 2'147'483'647;
   tally[4] = 7;
   setWays(table, tally);
-  EXPECT_EQ(table[2].ways, 1);
-  EXPECT_EQ(table[3].ways, 2'147'483'647);
-  EXPECT_EQ(table[4].ways, 7);
-  std::vector<Count> coefficients{Count(5), Count("123456789012345678901234567890"), Count(0)};
-  setWays(table, coefficients);
-  EXPECT_EQ(table[2].ways, 5);
-  EXPECT_EQ(table[3].ways, Count("123456789012345678901234567890"));
-  EXPECT_EQ(table[4].ways, 0);
+  EXPECT_EQ(table.ways(2), 1);
+  EXPECT_EQ(table.ways(3), 2'147'483'647);
+  EXPECT_EQ(table.ways(4), 7);
+  setWays(table, {Count(5), Count("123456789012345678901234567890"), Count(0)});
+  EXPECT_EQ(table.ways(2), 5);
+  EXPECT_EQ(table.ways(3), Count("123456789012345678901234567890"));
+  EXPECT_EQ(table.ways(4), 0);
 }
 
 }  // namespace

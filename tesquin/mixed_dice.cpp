@@ -1,13 +1,19 @@
 #include "tesquin/mixed_dice.h"
 
+#include <limits>
 #include <map>
 #include <vector>
 
+#include "counting/counting_plan.h"
 #include "counting/dice_polynomial.h"
 #include "tesquin/odometer.h"
 
 namespace dados {
 namespace {
+
+constexpr uint64_t kMaxExactCombinations = std::numeric_limits<int32_t>::max();
+// The odometer's cost per combination, measured with the benchmark of the calculation step.
+constexpr double kCombinationNs = 1.5;
 
 std::vector<DiceGroup> groupByFaces(const Table<DieSpec>& dice) {
   std::map<int, int> diceByFaces;
@@ -17,7 +23,18 @@ std::vector<DiceGroup> groupByFaces(const Table<DieSpec>& dice) {
   return groups;
 }
 
+// True when the odometer counts `dice` exactly and more cheaply than `plan`.
+bool odometerBeats(const Table<DieSpec>& dice, const CountingPlan& plan) {
+  const uint64_t combinations = combinationCount(dice);
+  return combinations <= kMaxExactCombinations &&
+         static_cast<double>(combinations) * kCombinationNs < plan.cost;
+}
+
 }  // namespace
+
+bool countsByOdometer(const Table<DieSpec>& dice) {
+  return odometerBeats(dice, planCount(groupByFaces(dice)));
+}
 
 std::vector<Count> mixedDicePolynomial(const Table<DieSpec>& dice) {
   return countDiceGroups(groupByFaces(dice));
@@ -32,13 +49,13 @@ SumTable countMixedDice(Table<DieSpec>& dice, int16_t lo, int16_t hi) {
     highs += dice[i].high;
   }
   if (lows != lo || highs != hi) throw FatalError(ErrorCode::kSubscriptOutOfRange);
-  if (combinationCount(dice) <= kMaxOdometerVisits) {
+  const CountingPlan plan = planCount(groupByFaces(dice));
+  if (odometerBeats(dice, plan)) {
     WaysTally ways(lo, hi);
     enumerateOdometer(dice, ways);
     setWays(table, ways);
   } else {
-    std::vector<Count> coefficients = mixedDicePolynomial(dice);
-    setWays(table, coefficients);
+    setWays(table, runPlan(plan));
   }
   fillTailSums(table);
   return table;

@@ -58,8 +58,8 @@ void expectExact(const std::vector<int>& values) {
   Count atLeast = 0;
   for (int s = table.hi(); s >= table.lo(); --s) {
     atLeast += expected[s - table.lo()];
-    ASSERT_EQ(table[s].ways, expected[s - table.lo()]) << values.size() << " dice, sum " << s;
-    ASSERT_EQ(table[s].waysAtLeast, atLeast) << values.size() << " dice, sum " << s;
+    ASSERT_EQ(table.ways(s), expected[s - table.lo()]) << values.size() << " dice, sum " << s;
+    ASSERT_EQ(table.waysAtLeast(s), atLeast) << values.size() << " dice, sum " << s;
   }
   for (int i = 1; i <= dice.upper(); ++i) EXPECT_EQ(dice[i].current, dice[i].low);
 }
@@ -81,8 +81,8 @@ TEST(MixedDiceTest, TheProgramsOwnExample) {
   EXPECT_EQ(table.lo(), -4);
   EXPECT_EQ(table.hi(), 19);
   EXPECT_EQ(table.total(), 600);
-  EXPECT_EQ(table[-4].ways, 1);
-  EXPECT_EQ(table[19].ways, 1);
+  EXPECT_EQ(table.ways(-4), 1);
+  EXPECT_EQ(table.ways(19), 1);
   expectExact({10, 10, -6});
   expectExact({6, -6});
   expectExact({1});
@@ -97,6 +97,22 @@ TEST(MixedDiceTest, LargeListsAreExact) {
   mix.insert(mix.end(), 30, -4);
   for (int v = 2; v <= 10; ++v) mix.push_back(v % 2 == 0 ? v : -v);
   expectExact(mix);
+}
+
+TEST(MixedDiceTest, WhichListsAreCountedByTheOdometer) {
+  const struct {
+    std::vector<int> values;
+    bool byOdometer;
+  } cases[] = {
+      {{6}, true},
+      {{10, 10, -6}, true},              // 600 combinations
+      {{100, 100, -100}, false},         // a million combinations for 298 coefficients
+      {std::vector<int>(24, 2), false},  // 2^24 combinations for 25 binomial coefficients
+      {std::vector<int>(31, 2), false},  // 2^31 combinations: past the odometer's 32-bit counts
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(countsByOdometer(diceFor(c.values)), c.byOdometer) << c.values.size() << " dice";
+  }
 }
 
 TEST(MixedDiceTest, RangesPastTheTableLimits) {

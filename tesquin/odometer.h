@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "frame/sum_table.h"
 #include "frame/table.h"
+#include "frame/ways_tally.h"
 #include "tesquin/die.h"
 
 namespace dados {

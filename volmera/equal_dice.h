@@ -2,11 +2,11 @@
 //
 // An EqualDiceCounter lives for the whole run and owns the factorial table, which is built for
 // 0 .. N the first time and rebuilt only when N exceeds every earlier N. countEqualDice creates
-// the calculation's tables in the programs' order, faces (1 .. N), faceCounts (1 .. T), the
-// factorials when N grows, then sumTable (N .. N·T), so a table past its limits stops the program
-// at the same step ("Subscript out of range"; N above 16,383 at the factorials). It counts every
-// outcome exactly: by multisets inside their exact limits when there are at most 2^24 of them,
-// otherwise with the polynomial engine; the result has its tail sums filled.
+// the calculation's tables in the programs' order, faces (1 .. N), the factorials when N grows,
+// then sumTable (N .. N·T), so a table past its limits stops the program at the same step
+// ("Subscript out of range"; N above 16,383 at the factorials). It counts every outcome exactly: by
+// multisets inside their exact limits when their estimated cost is below the polynomial engine's
+// plan, otherwise with the engine; the result has its tail sums filled.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +16,14 @@
 
 namespace dados {
 
-// Most multisets that the counting visits one by one.
-inline constexpr uint64_t kMaxMultisetVisits = uint64_t{1} << 24;
+// True when the multisets count N dice of T faces exactly: N <= 12, T^N <= 2^31 - 1, N·T <= 32767.
+bool multisetsAreExact(int diceCount, int faceCount);
 
-// True when N dice of T faces are counted by multisets (else by the engine).
+// Estimated nanoseconds of the multiset enumeration of N dice of T faces, comparable with the
+// engine's plan (counting_plan.h).
+double multisetCost(int diceCount, int faceCount);
+
+// True when N dice of T faces are counted by multisets (else by the engine): exact and cheaper.
 bool countsByMultisets(int diceCount, int faceCount);
 
 class EqualDiceCounter {

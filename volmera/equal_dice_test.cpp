@@ -31,8 +31,8 @@ void expectTableHolds(const SumTable& table, int n, int t) {
   Count atLeast = 0;
   for (int s = table.hi(); s >= table.lo(); --s) {
     atLeast += expected[s - n];
-    ASSERT_EQ(table[s].ways, expected[s - n]) << n << "d" << t << " sum " << s;
-    ASSERT_EQ(table[s].waysAtLeast, atLeast) << n << "d" << t << " sum " << s;
+    ASSERT_EQ(table.ways(s), expected[s - n]) << n << "d" << t << " sum " << s;
+    ASSERT_EQ(table.waysAtLeast(s), atLeast) << n << "d" << t << " sum " << s;
   }
   Count total;
   mpz_ui_pow_ui(total.get_mpz_t(), t, n);
@@ -51,16 +51,16 @@ ErrorCode countingError(EqualDiceCounter& counter, int16_t n, int16_t t) {
 TEST(EqualDiceTest, SmallRollsWithTheirTailSums) {
   EqualDiceCounter counter;
   const SumTable oneDie = counter.countEqualDice(1, 6);
-  for (int s = 1; s <= 6; ++s) EXPECT_EQ(oneDie[s].ways, 1);
+  for (int s = 1; s <= 6; ++s) EXPECT_EQ(oneDie.ways(s), 1);
   EXPECT_EQ(oneDie.total(), 6);
   const SumTable oneFace = counter.countEqualDice(5, 1);
   EXPECT_EQ(oneFace.rowCount(), 1);
-  EXPECT_EQ(oneFace[5].ways, 1);
-  EXPECT_EQ(oneFace[5].waysAtLeast, 1);
+  EXPECT_EQ(oneFace.ways(5), 1);
+  EXPECT_EQ(oneFace.waysAtLeast(5), 1);
   const SumTable twoD3 = counter.countEqualDice(2, 3);
   const int expected[] = {1, 2, 3, 2, 1};
-  for (int s = 2; s <= 6; ++s) EXPECT_EQ(twoD3[s].ways, expected[s - 2]);
-  EXPECT_EQ(twoD3[2].waysAtLeast, 9);
+  for (int s = 2; s <= 6; ++s) EXPECT_EQ(twoD3.ways(s), expected[s - 2]);
+  EXPECT_EQ(twoD3.waysAtLeast(2), 9);
   expectTableHolds(counter.countEqualDice(3, 6), 3, 6);
   expectTableHolds(counter.countEqualDice(12, 2), 12, 2);
 }
@@ -92,22 +92,33 @@ TEST(EqualDiceTest, WhichRollsAreCountedByMultisets) {
   struct Case {
     int n;
     int t;
+    bool exact;
     bool byMultisets;
   };
   const Case cases[] = {
-      {1, 8192, true},  {3, 6, true},     {11, 6, true},     {12, 6, false},    // 6^12 > 2^31 - 1
-      {12, 2, true},    {13, 2, false},   {2, 4096, true},   {3, 1290, false},  // 358M multisets
-      {8191, 2, false}, {1, 32767, true}, {2, 16384, false},
+      {1, 8192, true, true},     // one pass of 8,192 weights of 1 against a power recurrence
+      {3, 6, true, true},        // 56 multisets
+      {12, 2, true, true},       // 13 multisets
+      {1, 32767, true, true},    // N·T at its limit
+      {11, 6, true, false},      // 4,368 multisets and 3,003 weights for 56 coefficients
+      {2, 4096, true, false},    // 8.4 million multisets for 8,191 coefficients
+      {5, 70, true, false},      // 16.4 million multisets for 346 coefficients
+      {12, 6, false, false},     // 6^12 > 2^31 - 1
+      {13, 2, false, false},     // 13! does not fit 32 bits
+      {2, 16384, false, false},  // N·T > 32767
+      {8191, 2, false, false},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
+    EXPECT_EQ(multisetsAreExact(c.n, c.t), c.exact) << c.n << "d" << c.t;
     EXPECT_EQ(countsByMultisets(c.n, c.t), c.byMultisets) << c.n << "d" << c.t;
+  }
 }
 
 // Both ways of counting give the same table wherever the multisets may count.
 TEST(EqualDiceTest, EngineEqualsTheEnumerationInsideTheExactLimits) {
   for (int n = 1; n <= 12; ++n) {
     for (int t = 1; t <= 12; ++t) {
-      if (!countsByMultisets(n, t)) continue;
+      if (!multisetsAreExact(n, t)) continue;
       Table<int32_t> factorials = createTable<int32_t>(0, n, 4);
       buildFactorials(factorials);
       Table<int16_t> faces = createTable<int16_t>(1, n, 2);
@@ -139,10 +150,10 @@ TEST(EqualDiceTest, LargestTablesAreCountedExactly) {
   EXPECT_EQ(coins.total(), total);
   Count middle;
   mpz_bin_uiui(middle.get_mpz_t(), 8191, 4095);
-  EXPECT_EQ(coins[8191 + 4095].ways, middle);
+  EXPECT_EQ(coins.ways(8191 + 4095), middle);
   const SumTable pairs = counter.countEqualDice(2, 4096);
-  EXPECT_EQ(pairs[4097].ways, 4096);
-  EXPECT_EQ(pairs[2].waysAtLeast, 4096 * 4096);
+  EXPECT_EQ(pairs.ways(4097), 4096);
+  EXPECT_EQ(pairs.waysAtLeast(2), 4096 * 4096);
 }
 
 }  // namespace

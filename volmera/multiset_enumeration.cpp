@@ -71,17 +71,6 @@ int32_t weightOf(int32_t diceFactorial, int32_t product) {
   return static_cast<int32_t>(quotient);
 }
 
-int32_t multisetWeight(const Table<int16_t>& faces, Table<int16_t>& faceCounts,
-                       const Table<int32_t>& factorials) {
-  for (int v = 1; v <= faceCounts.upper(); ++v) faceCounts[v] = 0;
-  for (int i = 1; i <= faces.upper(); ++i) ++faceCounts[faces[i]];
-  uint32_t product = 1;
-  for (int v = 1; v <= faceCounts.upper(); ++v) {
-    product = times32(wrap32(product), factorials[faceCounts[v]]);
-  }
-  return weightOf(factorials[faces.upper()], wrap32(product));
-}
-
 uint64_t multisetCount(int diceCount, int faceCount) {
   // C(N + T - 1, N), built as C(T - 1 + k, k) for k = 1 .. N; each step's quotient is exact and
   // the values only grow, so the first one past 64 bits settles it.

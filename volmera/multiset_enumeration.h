@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "frame/sum_table.h"
 #include "frame/table.h"
+#include "frame/ways_tally.h"
 
 namespace dados {
 
@@ -27,13 +27,9 @@ void startTuple(Table<int16_t>& faces, int16_t faceCount);
 // multiset has been visited (the tuple is then T, ..., T).
 bool nextMultiset(Table<int16_t>& faces, int16_t faceCount);
 
-// factorials(N) / (factorials(c1) · ... · factorials(cT)), counting the faces into faceCounts.
-// A product of 0 or a quotient beyond 32 bits stops the program with "Overflow".
-// REQUIRES: faceCounts is 1 .. T, factorials reaches N.
-int32_t multisetWeight(const Table<int16_t>& faces, Table<int16_t>& faceCounts,
-                       const Table<int32_t>& factorials);
-
-// The weight of a multiset whose product of factorials is `product`, as multisetWeight forms it.
+// The weight factorials(N) / product of a multiset whose product of the factorials of its face
+// counts is `product` (in 32 bits), as a rounded floating-point quotient. A product of 0 or a
+// quotient beyond 32 bits stops the program with "Overflow".
 int32_t weightOf(int32_t diceFactorial, int32_t product);
 
 // Number of multisets of N faces from 1 .. T, saturated at UINT64_MAX.

@@ -16,6 +16,19 @@ Table<int32_t> factorialsUpTo(int n) {
   return factorials;
 }
 
+// The weight of the current multiset by the plain steps: count the faces into faceCounts, multiply
+// their factorials keeping the low 32 bits, divide N! by the product.
+int32_t multisetWeight(const Table<int16_t>& faces, Table<int16_t>& faceCounts,
+                       const Table<int32_t>& factorials) {
+  for (int v = 1; v <= faceCounts.upper(); ++v) faceCounts[v] = 0;
+  for (int i = 1; i <= faces.upper(); ++i) ++faceCounts[faces[i]];
+  uint32_t product = 1;
+  for (int v = 1; v <= faceCounts.upper(); ++v) {
+    product *= static_cast<uint32_t>(factorials[faceCounts[v]]);
+  }
+  return weightOf(factorials[faces.upper()], static_cast<int32_t>(product));
+}
+
 struct Visit {
   std::vector<int16_t> faces;
   int32_t weight;

@@ -1,0 +1,115 @@
+#include "counting/counting_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "counting/dice_polynomial.h"
+#include "counting/test_polynomials.h"
+
+namespace dados {
+namespace {
+
+std::string groupsText(const std::vector<DiceGroup>& groups) {
+  std::string text;
+  for (const DiceGroup& g : groups) {
+    if (!text.empty()) text += " ";
+    text += std::to_string(g.dice) + "d" + std::to_string(g.faces);
+  }
+  return text;
+}
+
+// "power(2730d2 2730d3) dice(1d7)": the plan's steps in order.
+std::string planText(const CountingPlan& plan) {
+  std::string text;
+  for (const PlanStep& step : plan.steps) {
+    if (!text.empty()) text += " ";
+    switch (step.kind) {
+      case StepKind::kPower:
+        text += "power(" + groupsText(step.groups) + ")";
+        break;
+      case StepKind::kDice:
+        text += "dice(" + groupsText(step.groups) + ")";
+        break;
+      case StepKind::kMultiply:
+        text += "product";
+        break;
+    }
+  }
+  return text;
+}
+
+TEST(CountingPlanTest, EveryStrategyCountsEveryRollTheSame) {
+  std::mt19937 random(1234);
+  int joint = 0;
+  for (int roll = 0; roll < 300; ++roll) {
+    std::vector<DiceGroup> groups(random() % 6);
+    for (DiceGroup& g : groups) {
+      g.faces = 1 + static_cast<int>(random() % (random() % 2 == 0 ? 4 : 15));
+      g.dice = static_cast<int>(random() % 9);
+    }
+    const std::vector<Count> expected = plainDice(groups);
+    for (Strategy strategy : kStrategies) {
+      const CountingPlan plan = planWith(strategy, groups);
+      ASSERT_EQ(runPlan(plan), expected) << "roll " << roll << ": " << planText(plan);
+    }
+    // The joint recurrence of all groups at once, wherever it applies.
+    const std::vector<DiceGroup> normal = normalGroups(groups);
+    if (normal.size() >= 2 && jointRecurrenceFits(normal)) {
+      LimbPolynomial poly(polynomialLength(normal), totalLimbs(normal));
+      jointPower(normal, poly);
+      ASSERT_EQ(poly.toCounts(), expected) << "roll " << roll << ": " << groupsText(normal);
+      ++joint;
+    }
+  }
+  EXPECT_GT(joint, 100);  // the joint recurrence was compared on most rolls of several groups
+}
+
+TEST(CountingPlanTest, GroupsAreMergedByFacesWithoutEmptyOnes) {
+  EXPECT_EQ(groupsText(normalGroups({{6, 2}, {1, 5}, {4, 0}, {2, 3}, {6, 1}})), "3d2 3d6");
+  EXPECT_EQ(planText(planCount({})), "power()");
+  EXPECT_EQ(runPlan(planCount({{1, 9}})), std::vector<Count>{Count(1)});
+}
+
+TEST(CountingPlanTest, TheCheapestPlanOfKnownRolls) {
+  const struct {
+    std::vector<DiceGroup> groups;
+    std::string plan;
+  } cases[] = {
+      // One group is one power, however large.
+      {{{6, 1000}}, "power(1000d6)"},
+      {{{2, 5957}}, "power(5957d2)"},
+      // Two large groups of small dice: their joint recurrence, not one big product.
+      {{{2, 2730}, {3, 2730}}, "power(2730d2 2730d3)"},
+      // The slowest roll of the old fixed limits: coins and seventeen of each size up to 18 in
+      // one joint recurrence, far below one big product of the coins by the rest.
+      {{{2, 5600},
+        {3, 17},
+        {4, 17},
+        {5, 17},
+        {6, 17},
+        {7, 17},
+        {8, 17},
+        {9, 17},
+        {10, 17},
+        {11, 17},
+        {12, 17},
+        {13, 17},
+        {14, 17},
+        {15, 17},
+        {16, 17},
+        {17, 17},
+        {18, 17}},
+       "power(5600d2 17d3 17d4 17d5 17d6 17d7 17d8 17d9 17d10 17d11 17d12 17d13 17d14 17d15 "
+       "17d16 17d17 17d18)"},
+      // A few dice of many sizes: die by die, smaller first.
+      {{{20, 1}, {50, 1}, {90, 1}}, "power() dice(1d20 1d50 1d90)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(planText(planCount(c.groups)), c.plan) << groupsText(c.groups);
+  }
+}
+
+}  // namespace
+}  // namespace dados
