@@ -9,6 +9,9 @@ command -v tmux >/dev/null || { echo "tmux is needed" >&2; exit 1; }
 
 work=$(mktemp -d)
 export TERM=xterm-256color  # for the tmux client; CI may have no terminal type at all
+# UTF-8 for the tmux client and for these scripts' own text work (${#text} counts characters, not
+# bytes); CI may set no locale at all.
+export LC_ALL=C.UTF-8
 
 tmux_() { tmux -S "$work/tmux.sock" -f "$work/tmux.conf" "$@"; }  # a server of our own
 cleanup() {
