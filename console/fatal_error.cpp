@@ -20,8 +20,7 @@ uint16_t segmentOf(std::string_view path) {
 }  // namespace
 
 FatalError::FatalError(ErrorCode code, std::source_location where)
-    : code_(code),
-      location_{segmentOf(where.file_name()), static_cast<uint16_t>(where.line())} {}
+    : code_(code), location_{segmentOf(where.file_name()), static_cast<uint16_t>(where.line())} {}
 
 const char* FatalError::what() const noexcept { return messageText(code_).data(); }
 

@@ -15,9 +15,6 @@
 namespace dados {
 namespace {
 
-// A console line end (CR LF on a stream).
-constexpr std::string_view kLineEnd = "\r";
-
 void noticeOnStandardError(const std::string& notice) {
   FdOutputStream error(STDERR_FILENO);
   TerminalTextStream text(error);
@@ -93,7 +90,7 @@ StandardStreams::~StandardStreams() {
     // A terminal in line mode is left on a line of its own, as the screen leaves its cursor on the
     // row below the last text: the shell's prompt never follows "*Break*" on its row.
     if (lineMode_ && sides_.screen && streamConsole_->column() != 0)
-      streamConsole_->write(kLineEnd);
+      streamConsole_->write(kConsoleLineEnd);
     console().flush();
   }
   if (terminal_) terminal_->restore();

@@ -27,6 +27,8 @@ void noteLockHolder(const ChannelTable& channels) {
     note += texts::kLockNoteProcess;
     note += std::to_string(*holder) + ")";
   }
+  note += texts::kLockNoteHolds;
+  note += texts::kResultsFileName;
   note += texts::kLockNoteEnd;
   FdOutputStream error(STDERR_FILENO);
   error.write(note);

@@ -28,7 +28,8 @@ inline constexpr std::string_view kDiceLabel = "Dados:";
 // "Otro programa (proceso 1234) tiene abierto dados.txt.", without the process when unknown.
 inline constexpr std::string_view kLockNoteStart = "Otro programa";
 inline constexpr std::string_view kLockNoteProcess = " (proceso ";
-inline constexpr std::string_view kLockNoteEnd = " tiene abierto dados.txt.\n";
+inline constexpr std::string_view kLockNoteHolds = " tiene abierto ";
+inline constexpr std::string_view kLockNoteEnd = ".\n";
 
 inline constexpr std::string_view kCreditLine = "Proyecto Dados (dados@example.org)";
 inline constexpr std::string_view kDescriptionLine2 =
