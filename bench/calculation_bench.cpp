@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/peak_memory.h"
-#include "console/field_format.h"
+#include "print/field_format.h"
 #include "frame/sum_table.h"
 #include "tesquin/mixed_dice.h"
 #include "tesquin/odometer.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/fatal_error.h"
+#include "stops/fatal_error.h"
 #include "console/key.h"
 #include "console/key_source.h"
 

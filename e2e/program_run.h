@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/scratch_directory.h"
+#include "results_file/scratch_directory.h"
 
 namespace dados::e2e {
 

@@ -18,7 +18,7 @@
 #include <span>
 #include <string_view>
 
-#include "console/print_statement.h"
+#include "print/print_statement.h"
 #include "console/question.h"
 #include "frame/sum_table.h"
 

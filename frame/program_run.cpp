@@ -3,9 +3,9 @@
 #include <exception>
 #include <new>
 
-#include "console/arithmetic_fault.h"
-#include "console/command_runner.h"
-#include "console/fatal_stop.h"
+#include "stops/arithmetic_fault.h"
+#include "editor/command_runner.h"
+#include "frame/fatal_stop.h"
 #include "console/text_fold.h"
 #include "console/text_join.h"
 #include "frame/dialogue.h"

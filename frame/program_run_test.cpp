@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "console/answer_display.h"
-#include "console/fake_file_system.h"
+#include "results_file/fake_file_system.h"
 #include "console/fake_key_source.h"
-#include "console/fake_process_launcher.h"
-#include "console/scratch_directory.h"
+#include "editor/fake_process_launcher.h"
+#include "results_file/scratch_directory.h"
 #include "console/stream_console.h"
 #include "frame/texts.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "console/print_statement.h"
+#include "print/print_statement.h"
 #include "frame/dice_program.h"
 #include "frame/sum_table.h"
 

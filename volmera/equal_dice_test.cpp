@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "console/fatal_error.h"
+#include "stops/fatal_error.h"
 #include "counting/dice_polynomial.h"
 #include "volmera/multiset_enumeration.h"
 

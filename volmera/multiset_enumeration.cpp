@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "console/error_code.h"
-#include "console/fatal_error.h"
+#include "stops/error_code.h"
+#include "stops/fatal_error.h"
 #include "counting/uint128.h"
 
 namespace dados {
