@@ -1,5 +1,3 @@
-#include "stops/termination_signal.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -7,8 +5,9 @@
 #include <string>
 
 #include "console/byte_key_source.h"
-#include "stops/fatal_error.h"
 #include "console/output_stream.h"
+#include "stops/fatal_error.h"
+#include "stops/termination_signal.h"
 
 namespace dados {
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "editor/fake_process_launcher.h"
-#include "stops/fatal_error.h"
 #include "results_file/scratch_directory.h"
+#include "stops/fatal_error.h"
 #include "stops/termination_signal.h"
 
 namespace dados {

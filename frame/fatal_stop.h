@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "results_file/channel_table.h"
 #include "console/console.h"
-#include "stops/fatal_error.h"
 #include "console/key_source.h"
+#include "results_file/channel_table.h"
+#include "stops/fatal_error.h"
 
 namespace dados {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "results_file/fake_file_system.h"
-#include "print/print_statement.h"
-#include "results_file/scratch_directory.h"
 #include "console/stream_console.h"
+#include "print/print_statement.h"
+#include "results_file/fake_file_system.h"
+#include "results_file/scratch_directory.h"
 
 namespace dados {
 namespace {

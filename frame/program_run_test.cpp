@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "console/answer_display.h"
-#include "results_file/fake_file_system.h"
 #include "console/fake_key_source.h"
-#include "editor/fake_process_launcher.h"
-#include "results_file/scratch_directory.h"
 #include "console/stream_console.h"
+#include "editor/fake_process_launcher.h"
 #include "frame/texts.h"
+#include "results_file/fake_file_system.h"
+#include "results_file/scratch_directory.h"
 
 namespace dados {
 namespace {

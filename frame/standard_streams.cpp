@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "frame/fatal_stop.h"
 #include "console/line_keyboard.h"
 #include "console/line_mode_notice.h"
+#include "frame/fatal_stop.h"
 
 namespace dados {
 namespace {

@@ -17,17 +17,17 @@
 #include "console/answer_display.h"
 #include "console/byte_key_source.h"
 #include "console/console.h"
-#include "terminal/curses_terminal.h"
 #include "console/deferred_screen_console.h"
-#include "stops/fatal_error.h"
-#include "results_file/file_system.h"
 #include "console/key_source.h"
 #include "console/output_stream.h"
-#include "editor/process_launcher.h"
 #include "console/screen_console.h"
 #include "console/screen_model.h"
 #include "console/stream_console.h"
 #include "console/terminal_text.h"
+#include "editor/process_launcher.h"
+#include "results_file/file_system.h"
+#include "stops/fatal_error.h"
+#include "terminal/curses_terminal.h"
 
 namespace dados {
 

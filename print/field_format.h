@@ -17,9 +17,11 @@
 #include <cstdint>
 #include <string>
 
+#include "report_format/report_format.h"
+
 namespace dados {
 
-inline constexpr char kOverflowMark = '%';
+inline constexpr char kOverflowMark = report_format::kOverflowMark;
 inline constexpr char kExponentLetter = 'D';
 // Widest excess over the field that is still shown whole after the overflow mark.
 inline constexpr int kMaxWholeOverflow = 4;

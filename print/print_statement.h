@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "results_file/channel_table.h"
 #include "console/console.h"
 #include "print/template_walk.h"
+#include "results_file/channel_table.h"
 
 namespace dados {
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "results_file/scratch_directory.h"
 #include "console/stream_console.h"
+#include "results_file/scratch_directory.h"
 
 namespace dados {
 namespace {

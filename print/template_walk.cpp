@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "print/field_format.h"
 #include "stops/error_code.h"
 #include "stops/fatal_error.h"
-#include "print/field_format.h"
 
 namespace dados {
 namespace {

@@ -52,8 +52,9 @@
 #include <string>
 #include <string_view>
 
-#include "stops/fatal_error.h"
+#include "report_format/report_format.h"
 #include "results_file/file_system.h"
+#include "stops/fatal_error.h"
 #include "stops/termination_signal.h"
 
 namespace dados {
@@ -61,7 +62,7 @@ namespace dados {
 // The results-file rules.
 inline constexpr size_t kChannelBufferSize = 512;
 inline constexpr uint64_t kAppendScanLength = 128;  // bytes at the end searched for the mark
-inline constexpr uint8_t kEndOfFileMark = 0x1A;
+inline constexpr uint8_t kEndOfFileMark = report_format::kEndOfFileMark;
 inline constexpr int kFirstChannel = 1;
 inline constexpr int kLastChannel = 255;
 

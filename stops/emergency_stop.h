@@ -5,8 +5,9 @@
 // function that reports, flushes and closes the results file, restores the terminal and returns
 // the exit status. emergencyStop(code) frees the memory reserve kept for that moment (so the
 // stop's own small allocations succeed when memory is gone), runs the registered stop and ends the
-// process with its status; the work in progress is abandoned where it stands. The registration is
-// a documented global, besides the signal flag the only one: the library calls with no context.
+// process with its status; the work in progress is abandoned where it stands. The registration and
+// the flag against a second stop are globals (termination_signal.h lists all six): the library
+// calls with no context.
 #pragma once
 
 #include <cstddef>

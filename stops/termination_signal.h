@@ -5,13 +5,17 @@
 // SIGPIPE when standard output's reader has gone. SIGXFSZ is ignored instead: a write beyond the
 // file-size limit then fails with EFBIG, which the results file reports as "Disk full".
 //
-// The handler only records the signal number (the one global of the program, a volatile
-// sig_atomic_t); it is installed without SA_RESTART, so a blocking read, write or wait returns
-// EINTR and the waiting step asks pendingTerminationSignal() or calls
-// throwIfTerminationRequested(), which turns the request into a TerminationRequest that the top
-// level ends the program with (file flushed and closed, terminal restored, status 128 + the signal
-// number). A terminal in raw mode sends no signals for its keys, so Ctrl-C and Ctrl-\ stay keys
-// there.
+// The handler only records the signal number, in a volatile sig_atomic_t. State lives in objects
+// that main or the frame own and pass down, with six exceptions, each a global because a signal
+// handler or a library calls in with no context of ours: this signal number; the arithmetic-fault
+// handler's jump target and fault code (arithmetic_fault_posix.cpp); the emergency stop's
+// registration and its flag against a second stop (emergency_stop.cpp); the big-number library's
+// exhaustion handler (counting/count_allocation.cpp). The handler is installed without SA_RESTART,
+// so a blocking read, write or wait returns EINTR and the waiting step asks
+// pendingTerminationSignal() or calls throwIfTerminationRequested(), which turns the request into a
+// TerminationRequest that the top level ends the program with (file flushed and closed, terminal
+// restored, status 128 + the signal number). A terminal in raw mode sends no signals for its keys,
+// so Ctrl-C and Ctrl-\ stay keys there.
 #pragma once
 
 #include <cerrno>

@@ -14,9 +14,9 @@
 // clang-format on
 
 #include "console/code_page_437.h"
-#include "stops/fatal_error.h"
 #include "console/screen_view.h"
 #include "console/terminal_text.h"
+#include "stops/fatal_error.h"
 #include "stops/termination_signal.h"
 
 namespace dados {

@@ -27,13 +27,13 @@
 #include <functional>
 #include <optional>
 
-#include "terminal/curses_key_map.h"
 #include "console/key_source.h"
 #include "console/line_mode_notice.h"
 #include "console/screen_console.h"
 #include "console/screen_model.h"
 #include "console/screen_view.h"
 #include "console/stream_console.h"
+#include "terminal/curses_key_map.h"
 
 struct screen;
 struct _win_st;
