@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bench/peak_memory.h"
-#include "console/field_format.h"
 #include "frame/sum_table.h"
+#include "print/field_format.h"
 #include "tesquin/mixed_dice.h"
 #include "tesquin/odometer.h"
 #include "volmera/equal_dice.h"

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "console/fatal_error.h"
-#include "console/termination_signal.h"
+#include "stops/fatal_error.h"
+#include "stops/termination_signal.h"
 
 namespace dados {
 namespace {

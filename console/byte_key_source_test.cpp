@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/fatal_error.h"
-#include "console/termination_signal.h"
+#include "stops/fatal_error.h"
+#include "stops/termination_signal.h"
 
 namespace dados {
 namespace {

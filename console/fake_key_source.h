@@ -14,9 +14,9 @@
 #include <string_view>
 #include <utility>
 
-#include "console/fatal_error.h"
 #include "console/key.h"
 #include "console/key_source.h"
+#include "stops/fatal_error.h"
 
 namespace dados {
 

@@ -2,7 +2,7 @@
 
 #include <signal.h>
 
-#include "console/fatal_error.h"
+#include "stops/fatal_error.h"
 
 namespace dados {
 namespace {

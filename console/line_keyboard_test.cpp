@@ -11,7 +11,7 @@
 
 #include "console/byte_key_source.h"
 #include "console/fake_key_source.h"
-#include "console/fatal_error.h"
+#include "stops/fatal_error.h"
 
 namespace dados {
 namespace {

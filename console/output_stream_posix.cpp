@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/output_stream.h"
-#include "console/termination_signal.h"
+#include "stops/termination_signal.h"
 
 namespace dados {
 

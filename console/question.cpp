@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "console/answer_number.h"
-#include "console/error_code.h"
-#include "console/fatal_error.h"
+#include "stops/error_code.h"
+#include "stops/fatal_error.h"
 
 namespace dados {
 namespace {

@@ -10,11 +10,11 @@
 #include "console/answer_display.h"
 #include "console/fake_key_source.h"
 #include "console/fake_screen_renderer.h"
-#include "console/fatal_error.h"
 #include "console/screen_console.h"
 #include "console/screen_model.h"
 #include "console/stream_console.h"
 #include "console/test_keys.h"
+#include "stops/fatal_error.h"
 
 namespace dados {
 namespace {

@@ -40,6 +40,24 @@ std::string planText(const CountingPlan& plan) {
   return text;
 }
 
+// Every strategy's plan of `groups` counts `expected`, and joins only groups whose joint
+// recurrence fits one-limb multipliers; the chosen plan is the cheapest of them.
+void expectEveryStrategyCounts(const std::vector<DiceGroup>& groups,
+                               const std::vector<Count>& expected, const std::string& roll) {
+  double cheapest = 0;
+  for (Strategy strategy : kStrategies) {
+    const CountingPlan plan = planWith(strategy, groups);
+    for (const PlanStep& step : plan.steps) {
+      if (step.kind == StepKind::kPower && step.groups.size() >= 2) {
+        ASSERT_TRUE(jointRecurrenceFits(step.groups)) << roll << ": " << planText(plan);
+      }
+    }
+    ASSERT_EQ(runPlan(plan), expected) << roll << ": " << planText(plan);
+    if (strategy == kStrategies[0] || plan.cost < cheapest) cheapest = plan.cost;
+  }
+  EXPECT_EQ(planCount(groups).cost, cheapest) << roll;
+}
+
 TEST(CountingPlanTest, EveryStrategyCountsEveryRollTheSame) {
   std::mt19937 random(1234);
   int joint = 0;
@@ -50,10 +68,7 @@ TEST(CountingPlanTest, EveryStrategyCountsEveryRollTheSame) {
       g.dice = static_cast<int>(random() % 9);
     }
     const std::vector<Count> expected = plainDice(groups);
-    for (Strategy strategy : kStrategies) {
-      const CountingPlan plan = planWith(strategy, groups);
-      ASSERT_EQ(runPlan(plan), expected) << "roll " << roll << ": " << planText(plan);
-    }
+    expectEveryStrategyCounts(groups, expected, "roll " + std::to_string(roll));
     // The joint recurrence of all groups at once, wherever it applies.
     const std::vector<DiceGroup> normal = normalGroups(groups);
     if (normal.size() >= 2 && jointRecurrenceFits(normal)) {
@@ -66,24 +81,45 @@ TEST(CountingPlanTest, EveryStrategyCountsEveryRollTheSame) {
   EXPECT_GT(joint, 100);  // the joint recurrence was compared on most rolls of several groups
 }
 
+TEST(CountingPlanTest, TheRunningPlanJoinsNoGroupPastOneLimbMultipliers) {
+  // 3000 coins and twelve of each size 3 .. 20: with the d20s the multipliers of the joint
+  // recurrence pass one limb. With the constants as measured, the cost model would take the d20s
+  // into the coins' joint recurrence along with the rest; the running plan must add them die by
+  // die.
+  std::vector<DiceGroup> groups{{2, 3000}};
+  for (int faces = 3; faces <= 20; ++faces) groups.push_back({faces, 12});
+  ASSERT_FALSE(jointRecurrenceFits(groups));
+  EXPECT_GE(planWith(Strategy::kRunning, groups).steps.front().groups.size(), 2u);
+  expectEveryStrategyCounts(groups, plainDice(groups), groupsText(groups));
+}
+
 TEST(CountingPlanTest, GroupsAreMergedByFacesWithoutEmptyOnes) {
   EXPECT_EQ(groupsText(normalGroups({{6, 2}, {1, 5}, {4, 0}, {2, 3}, {6, 1}})), "3d2 3d6");
   EXPECT_EQ(planText(planCount({})), "power()");
   EXPECT_EQ(runPlan(planCount({{1, 9}})), std::vector<Count>{Count(1)});
 }
 
+// Which plan is cheapest follows from the cost model's constants, measured on one machine; what
+// holds for any constants, that every plan is exact and the chosen one the cheapest, is tested
+// above. Here the first three choices win by two orders of magnitude and follow from how the
+// costs grow; the last two win by a few times and pin the constants as measured: when new
+// measurements change them, the benchmark decides, not this test.
 TEST(CountingPlanTest, TheCheapestPlanOfKnownRolls) {
   const struct {
     std::vector<DiceGroup> groups;
     std::string plan;
   } cases[] = {
-      // One group is one power, however large.
+      // Many dice of one size: one power. Die by die, each die is a pass over the coefficients so
+      // far, a cost that grows with the square of the dice; the power's recurrence forms each
+      // coefficient once.
       {{{6, 1000}}, "power(1000d6)"},
       {{{2, 5957}}, "power(5957d2)"},
-      // Two large groups of small dice: their joint recurrence, not one big product.
+      // Two large groups of small dice: their joint recurrence, a few one-limb multiplications
+      // per coefficient, against the two powers and then a product of packed polynomials that
+      // are as wide as the result.
       {{{2, 2730}, {3, 2730}}, "power(2730d2 2730d3)"},
-      // The slowest roll of the old fixed limits: coins and seventeen of each size up to 18 in
-      // one joint recurrence, far below one big product of the coins by the rest.
+      // Tuned: the slowest roll of the old fixed limits, coins and seventeen of each size up to
+      // 18 in one joint recurrence, a few times below one big product of the coins by the rest.
       {{{2, 5600},
         {3, 17},
         {4, 17},
@@ -103,7 +139,7 @@ TEST(CountingPlanTest, TheCheapestPlanOfKnownRolls) {
         {18, 17}},
        "power(5600d2 17d3 17d4 17d5 17d6 17d7 17d8 17d9 17d10 17d11 17d12 17d13 17d14 17d15 "
        "17d16 17d17 17d18)"},
-      // A few dice of many sizes: die by die, smaller first.
+      // Tuned: a few dice of many sizes, die by die, smaller first.
       {{{20, 1}, {50, 1}, {90, 1}}, "power() dice(1d20 1d50 1d90)"},
   };
   for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 #include "counting/uint128.h"
 
@@ -83,6 +84,25 @@ bool recurrencePolynomials(const std::vector<DiceGroup>& groups, std::vector<Uin
     }
   }
   return true;
+}
+
+// G and H of the recurrence of jointPower, or false when a coefficient of them or a multiplier
+// h(j) - g(j + 1)·(k - j), for k up to the middle, reaches 2^64.
+bool oneLimbRecurrence(const std::vector<DiceGroup>& groups, std::vector<Uint128>& g,
+                       std::vector<Uint128>& h) {
+  if (!recurrencePolynomials(groups, g, h)) return false;
+  const Uint128 middle = (polynomialLength(groups) - 1) / 2;
+  for (size_t j = 0; j < h.size(); ++j) {
+    if (g[j + 1] * middle >= kLimbLimit) return false;
+  }
+  return true;
+}
+
+// True when `poly` is the polynomial 1.
+bool isOne(const LimbPolynomial& poly) {
+  const mp_limb_t* one = poly.coefficient(0);
+  return poly.length() == 1 && one[0] == 1 &&
+         (poly.width() == 1 || mpn_zero_p(one + 1, static_cast<mp_size_t>(poly.width() - 1)));
 }
 
 }  // namespace
@@ -169,20 +189,21 @@ void addDie(LimbPolynomial& poly, int faces, size_t usedLimbs) {
 bool jointRecurrenceFits(const std::vector<DiceGroup>& groups) {
   std::vector<Uint128> g;
   std::vector<Uint128> h;
-  if (!recurrencePolynomials(groups, g, h)) return false;
-  // The multiplier of coefficient k - j is h(j) - g(j + 1)·(k - j), for k up to the middle.
-  const Uint128 middle = (polynomialLength(groups) - 1) / 2;
-  for (size_t j = 0; j < h.size(); ++j) {
-    if (g[j + 1] * middle >= kLimbLimit) return false;
-  }
-  return true;
+  return oneLimbRecurrence(groups, g, h);
 }
 
 void jointPower(const std::vector<DiceGroup>& groups, LimbPolynomial& poly) {
   std::vector<Uint128> g;
   std::vector<Uint128> h;
-  recurrencePolynomials(groups, g, h);
+  // A multiplier cut to one limb would give wrong counts, and wrong widths in use would reach past
+  // the polynomial's room.
+  if (!oneLimbRecurrence(groups, g, h)) {
+    throw std::logic_error("jointPower: a multiplier of the recurrence does not fit one limb");
+  }
   const size_t length = polynomialLength(groups);
+  if (!isOne(poly) || poly.capacity() < length || poly.width() < totalLimbs(groups)) {
+    throw std::logic_error("jointPower: the polynomial is not 1 with room for the product");
+  }
   const size_t middle = (length - 1) / 2;
   const size_t width = poly.width();
   poly.resize(length);

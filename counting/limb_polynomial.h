@@ -76,8 +76,9 @@ bool jointRecurrenceFits(const std::vector<DiceGroup>& groups);
 // The product of `groups` from the recurrence of its coefficients: with G the product of one die
 // of each group and H = sum of dice·g'·G/g over the groups, P·H = P'·G, so each coefficient is a
 // sum of deg G earlier ones times one-limb multipliers. Only the lower half is computed; the
-// polynomial is symmetric. REQUIRES: jointRecurrenceFits(groups); `poly` is the polynomial 1 with
-// room for the product, and its width holds the product's total.
+// polynomial is symmetric. Throws std::logic_error, leaving `poly` as it was, unless
+// jointRecurrenceFits(groups) and `poly` is the polynomial 1 with room for the product and a
+// width that holds the product's total.
 void jointPower(const std::vector<DiceGroup>& groups, LimbPolynomial& poly);
 
 // The product of two polynomials with non-negative coefficients, each packed into one integer with

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 
 #include "counting/test_polynomials.h"
 
@@ -101,6 +102,41 @@ TEST(LimbPolynomialTest, JointRecurrenceFitsWhileItsMultipliersFitOneLimb) {
   EXPECT_FALSE(jointRecurrenceFits(sizes));
   // The coins' multiplier is their number of dice.
   EXPECT_TRUE(jointRecurrenceFits({{2, 5957}, {3, 1}}));
+}
+
+TEST(LimbPolynomialTest, JointPowerRefusesWhatItCannotCountExactly) {
+  // Coins and twelve of each size 3 .. 20: the multipliers pass 2^64 only with the d20s.
+  std::vector<DiceGroup> unfit{{2, 3000}};
+  for (int faces = 3; faces <= 20; ++faces) unfit.push_back({faces, 12});
+  const std::vector<DiceGroup> fit(unfit.begin(), unfit.end() - 1);
+  ASSERT_TRUE(jointRecurrenceFits(fit));
+  const size_t length = polynomialLength(fit);
+  const size_t width = totalLimbs(fit);
+  const struct {
+    const char* fault;
+    std::vector<DiceGroup> groups;
+    size_t capacity;
+    size_t width;
+    size_t oneAtLimb;  // the limb of coefficient 0 that is 1
+    bool refused;
+  } cases[] = {
+      {"multipliers past one limb", unfit, polynomialLength(unfit), totalLimbs(unfit), 0, true},
+      {"one coefficient short", fit, length - 1, width, 0, true},
+      {"one limb short", fit, length, width - 1, 0, true},
+      {"not the polynomial 1", fit, length, width, width - 1, true},
+      {"the room it needs", fit, length, width, 0, false},
+  };
+  for (const auto& c : cases) {
+    LimbPolynomial poly(c.capacity, c.width);
+    std::swap(poly.coefficient(0)[0], poly.coefficient(0)[c.oneAtLimb]);
+    const std::vector<Count> before = poly.toCounts();
+    if (c.refused) {
+      EXPECT_THROW(jointPower(c.groups, poly), std::logic_error) << c.fault;
+      EXPECT_EQ(poly.toCounts(), before) << c.fault;
+    } else {
+      EXPECT_NO_THROW(jointPower(c.groups, poly)) << c.fault;
+    }
+  }
 }
 
 }  // namespace

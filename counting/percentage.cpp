@@ -12,7 +12,10 @@ namespace {
 constexpr long kLeastExponent = -1074;
 // Bits of a double's significand.
 constexpr long kSignificandBits = 53;
-// Bits of the quotient of the exact path (it lies in [2^65, 2^67)).
+// The exact path divides a·2^shift by b with shift = lb - la + kExactQuotientBits; as a / b lies
+// in (2^(la - lb - 1), 2^(la - lb + 1)), the quotient lies in [2^65, 2^67): 66 or 67 bits. Any
+// value from 54 would do: it leaves at least one bit below the 53 of the significand for the
+// rounding bit, and the lower bits with the remainder tell a tie from a near-tie.
 constexpr long kExactQuotientBits = 66;
 // fastRatio's quotient decides the rounding unless its remainder is within this of the halfway
 // point (the derivation is at fastRatio).

@@ -1,4 +1,4 @@
-// Uint128: the compiler's unsigned 128-bit integer, the one name for it in every folder.
+// Uint128: the compiler's unsigned 128-bit integer, the counting's one name for it.
 //
 // Exact products and quotients of two 64-bit values fit it; it needs nothing of GMP.
 #pragma once

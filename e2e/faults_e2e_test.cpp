@@ -10,6 +10,7 @@
 
 #include "e2e/program_run.h"
 #include "e2e/transcript.h"
+#include "results_file/channel_table.h"
 
 namespace dados::e2e {
 namespace {
@@ -217,24 +218,22 @@ TEST(Signals, TerminationWhileWaitingKeepsEveryBlockWritten) {
   }
 }
 
-// A signal that comes about when a long block (8000 rows) is being written to the file: the block
-// is finished and kept whole, and the run ends at its next wait; no block is ever cut.
-TEST(Signals, ABlockBeingWrittenWhenTheSignalComesIsKeptWhole) {
+// A signal that comes once a long block (8000 rows) has begun to reach the file, while it is
+// written or just after: the block is finished and kept whole, and the run ends at its next wait.
+// (Every write of a block in turn meeting the signal: frame/program_run_test.cpp.)
+TEST(Signals, ASignalAfterABlockHasBegunKeepsItWhole) {
   ProgramSandbox alone;
   ASSERT_EQ(alone.run(kVolmera, "1\r8000\r0\r0\rn").status, 0);
   const std::string block = *alone.readFile("dados.txt");
+  ASSERT_GT(block.size(), 100 * kChannelBufferSize);  // many writes
   for (const int signal : {SIGQUIT, SIGUSR1}) {
     ProgramSandbox sandbox;
     auto program = sandbox.start(kVolmera);
     program->write("1\r8000\r0\r");
-    ASSERT_TRUE(
-        program->waitForOutput("\xA8"
-                               "Constante a sumar? "))
-        << signal;
+    ASSERT_TRUE(sandbox.waitForFileContent("dados.txt")) << signal;
     program->signal(signal);
     EXPECT_EQ(program->finish().status, 128 + signal) << signal;
-    // Empty when the signal came before the constant was read.
-    EXPECT_THAT(*sandbox.readFile("dados.txt"), ::testing::AnyOf("", block)) << signal;
+    EXPECT_EQ(*sandbox.readFile("dados.txt"), block) << signal;
   }
 }
 

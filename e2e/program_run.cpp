@@ -196,6 +196,15 @@ std::optional<std::string> ProgramSandbox::readFile(const std::string& name) con
   return bytes.str();
 }
 
+bool ProgramSandbox::waitForFileContent(const std::string& name) const {
+  constexpr int kPolls = 500;
+  for (int poll = 0; poll < kPolls; ++poll) {
+    if (!readFile(name).value_or("").empty()) return true;
+    usleep(1000);
+  }
+  return false;
+}
+
 void ProgramSandbox::writeFile(const std::string& name, const std::string& bytes) const {
   std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
   out << bytes;

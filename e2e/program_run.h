@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/scratch_directory.h"
+#include "results_file/scratch_directory.h"
 
 namespace dados::e2e {
 
@@ -72,6 +72,8 @@ class ProgramSandbox {
 
   // The whole file, or nullopt when it does not exist.
   std::optional<std::string> readFile(const std::string& name) const;
+  // Waits (up to a few seconds) until the file exists and holds at least one byte.
+  bool waitForFileContent(const std::string& name) const;
   void writeFile(const std::string& name, const std::string& bytes) const;
   // A fake interpreter script: `body` is its shell code (runs with "$@" = -c and the command).
   std::string writeScript(const std::string& name, const std::string& body) const;

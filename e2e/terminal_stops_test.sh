@@ -4,10 +4,11 @@
 # used is N 20000 with T 2 (a factorial table of more than 16,383 entries: "Subscript out of
 # range" right after "Procesando tiradas...").
 #   1. Both streams at the terminal: one calculation, then the fault. The screen ends with the
-#      report line, an empty row and "Hit any key to return to system"; the program waits for a
-#      key pressed after its short pause, then ends with status 255, and dados.txt holds the old
-#      block and the calculation's block. A read-only dados.txt stops the same way before the
-#      opening screen, below what the terminal showed (kept), the file unchanged.
+#      report line, an empty row and "Hit any key to return to system"; a key pressed during its
+#      short pause is discarded, the program waits for one pressed after it, then ends with status
+#      255, and dados.txt holds the old block and the calculation's block. A read-only dados.txt
+#      stops the same way before the opening screen, below what the terminal showed (kept), the
+#      file unchanged.
 #   2. One stream redirected, no prompt and status 255 at once: "volmera > out.txt" with the keys
 #      typed at the terminal (out.txt holds the dialogue and the report as code page 437 bytes
 #      with CR LF); "volmera < answers.txt" with the screen at the terminal.
@@ -140,12 +141,11 @@ wait_for_last_row "¿Nº de dados?"
 answer 20000
 wait_for_last_row "¿Tipo de dado?"
 answer 2
-wait_for "$hit_any_key"
+press_during_pause "$hit_any_key" p
 expect_last_rows '^¿Tipo de dado\? 2$' '^$' '^Procesando tiradas\.\.\.$' '^$' "$report_pattern" \
   '^$' "^$hit_any_key\$"
-[[ ! -e $dir/status ]] || fail "the program ended before the key"
-sleep 1  # keys pressed during the short pause before the wait are discarded
-[[ ! -e $dir/status ]] || fail "the program ended without a key"
+sleep 1  # long after the pause: the key pressed during it was discarded, the wait goes on
+[[ ! -e $dir/status ]] || fail "the key pressed during the pause ended the wait"
 end_with "$hit_any_key" x "$dir" 255
 expect_file "$dir/dados.txt" "$old_block$one_block" "the old block and the finished one"
 expect_terminal_restored "$dir"

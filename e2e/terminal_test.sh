@@ -7,8 +7,8 @@
 #      named by COMSPEC (a script that records its arguments and exits) and asks whether to delete
 #      the results file; "n" keeps it; exit status 0.
 #   2. The break: 35, Backspace (the terminal's DEL), 1, Ctrl-C: the answer row reads
-#      "¿Nº de dados? 31*Break*", the stop waits for one key ("Hit any key to return to system")
-#      pressed after its short pause, and the exit status is 0.
+#      "¿Nº de dados? 31*Break*", the stop discards a key pressed during its short pause and waits
+#      for one key ("Hit any key to return to system") pressed after it; the exit status is 0.
 # Usage: terminal_test.sh PATH_TO_VOLMERA
 set -euo pipefail
 
@@ -67,11 +67,10 @@ keys -l 35
 keys BSpace
 keys -l 1
 keys C-c
-wait_for "Hit any key to return to system"
+press_during_pause "Hit any key to return to system" p
 grep -qx "¿Nº de dados? 31\*Break\*" <<<"$screen" || fail 'no answer row "¿Nº de dados? 31*Break*"'
-[[ ! -e $second/status ]] || fail "the program ended before the key"
-sleep 1  # keys pressed during the short pause before the wait are discarded
-[[ ! -e $second/status ]] || fail "the program ended without a key"
+sleep 1  # long after the pause: the key pressed during it was discarded, the wait goes on
+[[ ! -e $second/status ]] || fail "the key pressed during the pause ended the wait"
 end_with "Hit any key to return to system" x "$second" 0
 
 echo "terminal test passed"

@@ -62,6 +62,24 @@ wait_for_end() {
 
 keys() { tmux_ send-keys -t dados "$@"; }
 
+# A stop's "Hit any key" prompt pauses a moment (0.2 s) before it takes its key, and discards the
+# keys pressed until then. Waits closely until the pane shows the text, then presses the key a
+# little later, well inside that pause, yet after the quiet time of a discard that had no pause
+# before it. The pane as it showed the text is left in $screen.
+press_during_pause() {
+  local text=$1 key=$2
+  for _ in $(seq 1000); do
+    screen=$(capture 2>/dev/null || true)
+    if grep -qF -- "$text" <<<"$screen"; then
+      sleep 0.08
+      keys -l -- "$key"
+      return 0
+    fi
+    sleep 0.01
+  done
+  fail "the screen never showed: $text"
+}
+
 # The rows of $screen down to the last one that is not empty.
 shown_rows() { sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' <<<"$screen"; }
 

@@ -18,9 +18,9 @@
 #include <span>
 #include <string_view>
 
-#include "console/print_statement.h"
 #include "console/question.h"
 #include "frame/sum_table.h"
+#include "print/print_statement.h"
 
 namespace dados {
 

@@ -3,13 +3,13 @@
 #include <exception>
 #include <new>
 
-#include "console/arithmetic_fault.h"
-#include "console/command_runner.h"
-#include "console/fatal_stop.h"
 #include "console/text_fold.h"
 #include "console/text_join.h"
+#include "editor/command_runner.h"
 #include "frame/dialogue.h"
+#include "frame/fatal_stop.h"
 #include "frame/texts.h"
+#include "stops/arithmetic_fault.h"
 
 namespace dados {
 namespace {

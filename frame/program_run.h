@@ -6,12 +6,12 @@
 // from outside end the run through their stops, with the results file flushed and closed.
 #pragma once
 
-#include "console/channel_table.h"
 #include "console/console.h"
 #include "console/key_source.h"
-#include "console/process_launcher.h"
 #include "console/question.h"
+#include "editor/process_launcher.h"
 #include "frame/dice_program.h"
+#include "results_file/channel_table.h"
 
 namespace dados {
 

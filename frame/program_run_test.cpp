@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -14,12 +16,13 @@
 #include <vector>
 
 #include "console/answer_display.h"
-#include "console/fake_file_system.h"
 #include "console/fake_key_source.h"
-#include "console/fake_process_launcher.h"
-#include "console/scratch_directory.h"
 #include "console/stream_console.h"
+#include "editor/fake_process_launcher.h"
+#include "frame/fatal_stop.h"
 #include "frame/texts.h"
+#include "results_file/fake_file_system.h"
+#include "results_file/scratch_directory.h"
 
 namespace dados {
 namespace {
@@ -178,6 +181,65 @@ TEST_F(ProgramRunTest, LackOfMemoryIsOutOfMemory) {
   EXPECT_THAT(out_.text(), HasSubstr("\r\nOut of memory in module testing  at address "));
 }
 
+// A bytes-for-bytes record of one run on a fake file system.
+struct FakeFileSystemRun {
+  int status;
+  std::string out;
+  std::string file;
+  int calls;                       // file-system calls, all operations together
+  std::vector<int> writesAtWaits;  // file-system writes made before each wait for a key
+  size_t editorRuns;
+};
+
+// The results file's earlier content in a run on a fake file system.
+constexpr std::string_view kEarlierBlock = "bloque anterior\r\n";
+
+// Prepares the fake file system of a run; signal is the run's termination signal (0: none), which
+// the fake's actions may set during the run as the signal handler would.
+using FakeFileSystemSetup = std::function<void(FakeFileSystem&, int& signal)>;
+
+// One whole run with the typed keys of a program of `rows` rows, in a fresh directory whose
+// dados.txt holds kEarlierBlock, on a fake file system that setup prepares. The results file and
+// the keys learn of the termination signal as the real ones do: a write that waits ends for it,
+// and so does the next wait for a key.
+FakeFileSystemRun runOnFakeFileSystem(std::string_view typed, int16_t rows,
+                                      const FakeFileSystemSetup& setup) {
+  ScratchDirectory scratch{"fake-fs-run"};
+  const std::string file = scratch.path() + "/dados.txt";
+  std::ofstream(file, std::ios::binary) << kEarlierBlock;
+  StringOutputStream out;
+  StreamConsole console{out};
+  StreamAnswerDisplay display{console};
+  PosixFileSystem posix;
+  FakeFileSystem fs{posix};
+  fs.setCurrentDirectory(scratch.path());
+  int signal = 0;
+  setup(fs, signal);
+  std::vector<int> writesAtWaits;
+  FakeKeySource keys;
+  keys.type(typed);
+  keys.setBeforeWait([&] {
+    writesAtWaits.push_back(fs.calls(FileOperation::kWrite));
+    if (signal != 0) throw TerminationRequest(signal);
+  });
+  Questions questions{console, display, keys};
+  ChannelTable channels{fs, [&signal] { return signal; }};
+  FakeProcessLauncher launcher{{"PATH=/bin"}, "/opt/dados/libexec"};
+  OneRowProgram program;
+  program.setRows(rows);
+  RunEnvironment environment{console, keys, questions, channels, launcher, false};
+  const int status = runProgram(program, environment);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return {status,
+          out.text(),
+          bytes.str(),
+          fs.allCalls(),
+          std::move(writesAtWaits),
+          launcher.runs().size()};
+}
+
 // The way of testing I/O errors where every call of the file system fails once: over one whole
 // run of two blocks (more than two buffers each) on a file that already holds a block, the Nth
 // call fails, for every N up to the run's last call and each kind of error. An interrupted call
@@ -185,47 +247,17 @@ TEST_F(ProgramRunTest, LackOfMemoryIsOutOfMemory) {
 // file is what the run would have written, cut short: the earlier bytes are never touched.
 class ProgramRunIoFaultTest : public ::testing::Test {
  protected:
-  struct Outcome {
-    int status;
-    std::string out;
-    std::string file;
-    int calls;
-  };
-
   // One whole run with the nth file-system call failing (0: none).
-  Outcome runFailing(int nth, SystemError error) {
-    ScratchDirectory scratch{"io-fault"};
-    const std::string file = scratch.path() + "/dados.txt";
-    std::ofstream(file, std::ios::binary) << kEarlier;
-    StringOutputStream out;
-    StreamConsole console{out};
-    StreamAnswerDisplay display{console};
-    FakeKeySource keys;
-    keys.type("1\r0\r1\r0\r0\rn");
-    Questions questions{console, display, keys};
-    PosixFileSystem posix;
-    FakeFileSystem fs{posix};
-    fs.setCurrentDirectory(scratch.path());
-    fs.failNthCall(nth, error);
-    ChannelTable channels{fs};
-    FakeProcessLauncher launcher{{"PATH=/bin"}, "/opt/dados/libexec"};
-    OneRowProgram program;
-    program.setRows(60);
-    RunEnvironment environment{console, keys, questions, channels, launcher, false};
-    const int status = runProgram(program, environment);
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return {status, out.text(), bytes.str(), fs.allCalls()};
+  static FakeFileSystemRun runFailing(int nth, SystemError error) {
+    return runOnFakeFileSystem("1\r0\r1\r0\r0\rn", 60,
+                               [&](FakeFileSystem& fs, int&) { fs.failNthCall(nth, error); });
   }
-
-  static constexpr std::string_view kEarlier = "bloque anterior\r\n";
 };
 
 TEST_F(ProgramRunIoFaultTest, EveryFailingCallEndsWithAReportAndKeepsTheEarlierBytes) {
-  const Outcome clean = runFailing(0, 0);
+  const FakeFileSystemRun clean = runFailing(0, 0);
   ASSERT_EQ(clean.status, 0);
-  ASSERT_GT(clean.file.size(), kEarlier.size() + 4 * kChannelBufferSize);
+  ASSERT_GT(clean.file.size(), kEarlierBlock.size() + 4 * kChannelBufferSize);
   ASSERT_GT(clean.calls, 10);
   const struct {
     const char* name;
@@ -234,7 +266,7 @@ TEST_F(ProgramRunIoFaultTest, EveryFailingCallEndsWithAReportAndKeepsTheEarlierB
   for (const auto& kind : kinds) {
     for (int nth = 1; nth <= clean.calls; ++nth) {
       SCOPED_TRACE(std::string(kind.name) + " at call " + std::to_string(nth));
-      const Outcome failed = runFailing(nth, kind.error);
+      const FakeFileSystemRun failed = runFailing(nth, kind.error);
       if (kind.error == EINTR) {
         EXPECT_EQ(failed.status, 0);
         EXPECT_EQ(failed.file, clean.file);
@@ -244,8 +276,35 @@ TEST_F(ProgramRunIoFaultTest, EveryFailingCallEndsWithAReportAndKeepsTheEarlierB
       EXPECT_THAT(failed.out, HasSubstr(" in module testing  at address "));
       EXPECT_THAT(failed.out, Not(HasSubstr("Unprintable error")));
       EXPECT_EQ(failed.file, clean.file.substr(0, failed.file.size()));
-      EXPECT_GE(failed.file.size(), kEarlier.size());
+      EXPECT_GE(failed.file.size(), kEarlierBlock.size());
     }
+  }
+}
+
+// A termination signal that comes while a block is being written, just before each of the block's
+// writes in turn: no write to a file on a disk waits, so the block is finished and kept whole,
+// byte for byte what an undisturbed run writes; the run ends at its next wait with 128 + the
+// signal, the editor never started.
+TEST(ProgramRunSignalTest, ABlockBeingWrittenWhenTheSignalComesIsKeptWhole) {
+  constexpr std::string_view kKeys = "1\r0\r0\rn";
+  constexpr int16_t kRows = 300;
+  constexpr size_t kWaitsBeforeTheBlock = 4;  // "1\r0\r": the block follows the constant
+  const FakeFileSystemRun clean = runOnFakeFileSystem(kKeys, kRows, [](FakeFileSystem&, int&) {});
+  ASSERT_EQ(clean.status, 0);
+  ASSERT_GT(clean.writesAtWaits.size(), kWaitsBeforeTheBlock);
+  ASSERT_EQ(clean.writesAtWaits[kWaitsBeforeTheBlock - 1], 0);
+  const int blockWrites = clean.writesAtWaits[kWaitsBeforeTheBlock];
+  ASSERT_GE(blockWrites, 4);
+  for (int nth = 1; nth <= blockWrites; ++nth) {
+    SCOPED_TRACE("signal at write " + std::to_string(nth));
+    const FakeFileSystemRun stopped =
+        runOnFakeFileSystem(kKeys, kRows, [nth](FakeFileSystem& fs, int& signal) {
+          fs.beforeCall(FileOperation::kWrite, nth, [&signal] { signal = SIGTERM; });
+        });
+    EXPECT_EQ(stopped.status, kSignalExitBase + SIGTERM);
+    EXPECT_EQ(stopped.file, clean.file);
+    EXPECT_EQ(stopped.writesAtWaits.size(), kWaitsBeforeTheBlock + 1);
+    EXPECT_EQ(stopped.editorRuns, 0u);
   }
 }
 

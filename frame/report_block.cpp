@@ -1,6 +1,7 @@
 #include "frame/report_block.h"
 
 #include "frame/texts.h"
+#include "report_format/report_format.h"
 
 namespace dados {
 namespace {
@@ -14,10 +15,9 @@ void writeLine(Printer& printer, std::string_view text) {
 
 void writeReportBlock(Printer& printer, const DiceProgram& program, int16_t constant,
                       const SumTable& table) {
-  const std::string rule = repeatChar(kRuleLength, "-");
-  writeLine(printer, rule);
+  writeLine(printer, report_format::kRule);
   program.writeDiceLine(printer);
-  writeLine(printer, rule);
+  writeLine(printer, report_format::kRule);
   program.writeDieLines(printer);
   if (constant != 0) {
     writeLine(printer, "");
@@ -26,12 +26,12 @@ void writeReportBlock(Printer& printer, const DiceProgram& program, int16_t cons
     printer.printNumber(constant, Separator::kEnd);
   }
   writeLine(printer, "");
-  writeLine(printer, kTableHeader);
-  writeLine(printer, kTableRule);
+  writeLine(printer, report_format::kTableHeader);
+  writeLine(printer, report_format::kTableRule);
   for (int sum = table.lo(); sum <= table.hi(); ++sum) {
     const RowPercentages row = rowPercentages(table, sum);
     printer.selectChannel(texts::kResultsChannel);
-    printer.beginTemplate(kRowTemplate);
+    printer.beginTemplate(report_format::kRowTemplate);
     printer.printNumber(int64_t{constant} + sum, Separator::kJoin);
     printer.printDouble(row.exact, Separator::kJoin);
     printer.printDouble(row.atLeast, Separator::kEnd);

@@ -7,16 +7,11 @@
 
 #include <cstdint>
 
-#include "console/print_statement.h"
 #include "frame/dice_program.h"
 #include "frame/sum_table.h"
+#include "print/print_statement.h"
 
 namespace dados {
-
-inline constexpr int kRuleLength = 24;
-inline constexpr std::string_view kRowTemplate = "#### | ### | ###";
-inline constexpr std::string_view kTableHeader = "Suma | % = | %>=";
-inline constexpr std::string_view kTableRule = "-----+-----+-----";
 
 // REQUIRES: `table` has its tail sums filled.
 void writeReportBlock(Printer& printer, const DiceProgram& program, int16_t constant,

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/error_code.h"
-#include "console/fatal_error.h"
+#include "stops/error_code.h"
+#include "stops/fatal_error.h"
 
 namespace dados {
 

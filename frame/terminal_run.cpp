@@ -6,14 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "console/emergency_stop.h"
-#include "console/fatal_stop.h"
 #include "console/output_stream.h"
-#include "console/standard_streams.h"
-#include "console/termination_signal.h"
 #include "counting/count_allocation.h"
+#include "frame/fatal_stop.h"
 #include "frame/program_run.h"
+#include "frame/standard_streams.h"
 #include "frame/texts.h"
+#include "stops/emergency_stop.h"
+#include "stops/termination_signal.h"
 
 namespace dados {
 namespace {

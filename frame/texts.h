@@ -22,8 +22,6 @@ inline constexpr std::string_view kDeleteAnswer = "s";
 inline constexpr std::string_view kResultsFileName = "dados.txt";
 inline constexpr int kResultsChannel = 1;
 inline constexpr std::string_view kEditorCommand = "edit ";
-// The start of the report's dice line; each program follows it with its own dice.
-inline constexpr std::string_view kDiceLabel = "Dados:";
 // On standard error after the terminal is restored, when another program's lock refused the file:
 // "Otro programa (proceso 1234) tiene abierto dados.txt.", without the process when unknown.
 inline constexpr std::string_view kLockNoteStart = "Otro programa";

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "console/fatal_error.h"
+#include "stops/fatal_error.h"
 
 namespace dados {
 

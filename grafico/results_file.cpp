@@ -2,20 +2,19 @@
 
 #include <charconv>
 
+#include "report_format/report_format.h"
+
 namespace dados::grafico {
 namespace {
 
-// The fixed texts of a report block.
-constexpr std::string_view kRule = "------------------------";
-constexpr std::string_view kDiceLabel = "Dados:";
-constexpr std::string_view kConstantLabel = "Constante:";
-constexpr std::string_view kListConstantLabel = "Constante a sumar:";
-constexpr std::string_view kTableHeader = "Suma | % = | %>=";
-constexpr std::string_view kTableRule = "-----+-----+-----";
-constexpr std::string_view kRangeWord = "a";
-constexpr char kOverflowMark = '%';
-constexpr char kEndOfFileMark = '\x1A';
-constexpr size_t kLabelLength = 5;
+using report_format::kDiceLabel;
+using report_format::kRangeWord;
+using report_format::kRule;
+using report_format::kTableHeader;
+using report_format::kTableRule;
+constexpr char kOverflowMark = report_format::kOverflowMark;
+constexpr char kEndOfFileMark = static_cast<char>(report_format::kEndOfFileMark);
+constexpr size_t kLabelLength = report_format::kDieLabelLength;
 
 std::string_view trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
@@ -95,7 +94,7 @@ class BlockReader {
       const int64_t faces = positive(dice[2], diceLine, "el número de caras");
       roll.terms.push_back(DiceTerm{count, faces, false});
       expectExact("");
-      roll.constant = optionalConstant(kConstantLabel);
+      roll.constant = optionalConstant(report_format::kEqualDiceConstantLabel);
     } else if (dice.size() == 1) {
       const int64_t count = positive(dice[0], diceLine, "el número de dados");
       // Checked before the die lines are read, so that a huge N is named as such.
@@ -105,7 +104,7 @@ class BlockReader {
       expectExact("");
       for (int64_t i = 0; i < count; ++i) addDie(roll);
       expectExact("");
-      roll.constant = optionalConstant(kListConstantLabel);
+      roll.constant = optionalConstant(report_format::kDieListConstantLabel);
     } else {
       damage(diceLine, "la línea «Dados:» no dice «N d T» ni «N»");
     }

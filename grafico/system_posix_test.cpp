@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "console/scratch_directory.h"
+#include "results_file/scratch_directory.h"
 
 namespace dados::grafico {
 namespace {

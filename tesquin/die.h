@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "report_format/report_format.h"
+
 namespace dados {
 
-inline constexpr size_t kDieLabelLength = 5;
+inline constexpr size_t kDieLabelLength = report_format::kDieLabelLength;
 // Size of one DieSpec in the programs' own layout (three 16-bit faces and the label), which sets
 // the limits of the `dice` table.
 inline constexpr size_t kDieSpecBytes = 11;

@@ -4,12 +4,11 @@
 
 #include "frame/dialogue.h"
 #include "frame/texts.h"
+#include "report_format/report_format.h"
 #include "tesquin/mixed_dice.h"
 
 namespace dados {
 namespace {
-
-constexpr std::string_view kDieFacesTemplate = "#### a ###";
 
 constexpr std::array kExampleDice = {
     ExampleLine{"\xA8Valor del dado n\xA7 1?", 10},
@@ -40,7 +39,7 @@ SumTable MixedDiceProgram::countOutcomes() { return countMixedDice(*dice_, range
 
 void MixedDiceProgram::writeDiceLine(Printer& printer) const {
   printer.selectChannel(texts::kResultsChannel);
-  printer.printText(texts::kDiceLabel, Separator::kZone);
+  printer.printText(report_format::kDiceLabel, Separator::kZone);
   printer.printNumber(dice_->upper(), Separator::kEnd);
 }
 
@@ -53,7 +52,7 @@ void MixedDiceProgram::writeDieLines(Printer& printer) const {
     printer.printText(std::string_view(die.label.data(), die.label.size()), Separator::kZone);
     printer.endStatement();
     printer.selectChannel(texts::kResultsChannel);
-    printer.beginTemplate(kDieFacesTemplate);
+    printer.beginTemplate(report_format::kDieFacesTemplate);
     printer.printNumber(die.low, Separator::kJoin);
     printer.printNumber(die.high, Separator::kEnd);
   }

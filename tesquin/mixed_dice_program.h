@@ -5,6 +5,7 @@
 
 #include "frame/dice_program.h"
 #include "frame/table.h"
+#include "report_format/report_format.h"
 #include "tesquin/die.h"
 #include "tesquin/die_list.h"
 
@@ -19,7 +20,7 @@ class MixedDiceProgram : public DiceProgram {
   void writeDiceLine(Printer& printer) const override;
   // A blank line, then per die its label in the first zone and "#### a ###" with its faces.
   void writeDieLines(Printer& printer) const override;
-  std::string_view constantLabel() const override { return "Constante a sumar:"; }
+  std::string_view constantLabel() const override { return report_format::kDieListConstantLabel; }
 
  private:
   std::optional<Table<DieSpec>> dice_;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "console/fatal_error.h"
+#include "stops/fatal_error.h"
 #include "tesquin/odometer.h"
 
 namespace dados {

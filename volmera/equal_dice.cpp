@@ -53,7 +53,8 @@ SumTable EqualDiceCounter::countEqualDice(int16_t diceCount, int16_t faceCount) 
     largestDiceCount_ = diceCount;
     buildFactorials(factorials_);
   }
-  // The true highest sum: a product past 16 bits is a range that no table can have.
+  // The sums run from N to N·T. N·T can pass 32,767, so it is formed as an int: createSumTable
+  // then refuses such a range, where an int16_t product would wrap into one that looks valid.
   const int lo = diceCount;
   const int hi = int{diceCount} * faceCount;
   SumTable table = createSumTable(lo, hi);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "frame/texts.h"
+#include "report_format/report_format.h"
 
 namespace dados {
 namespace {
@@ -34,7 +35,7 @@ SumTable EqualDiceProgram::countOutcomes() { return counter_.countEqualDice(dice
 
 void EqualDiceProgram::writeDiceLine(Printer& printer) const {
   printer.selectChannel(texts::kResultsChannel);
-  printer.printText(texts::kDiceLabel, Separator::kZone);
+  printer.printText(report_format::kDiceLabel, Separator::kZone);
   printer.printNumber(diceCount_, Separator::kJoin);
   printer.printText("d", Separator::kJoin);
   printer.printNumber(faces_, Separator::kEnd);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "frame/dice_program.h"
+#include "report_format/report_format.h"
 #include "volmera/equal_dice.h"
 
 namespace dados {
@@ -14,7 +15,7 @@ class EqualDiceProgram : public DiceProgram {
   SumTable countOutcomes() override;
   void writeDiceLine(Printer& printer) const override;
   void writeDieLines(Printer&) const override {}
-  std::string_view constantLabel() const override { return "Constante:"; }
+  std::string_view constantLabel() const override { return report_format::kEqualDiceConstantLabel; }
 
  private:
   EqualDiceCounter counter_;  // keeps the factorial table for the whole run

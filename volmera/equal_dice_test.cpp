@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "console/fatal_error.h"
 #include "counting/dice_polynomial.h"
+#include "stops/fatal_error.h"
 #include "volmera/multiset_enumeration.h"
 
 namespace dados {

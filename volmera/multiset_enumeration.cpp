@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "console/error_code.h"
-#include "console/fatal_error.h"
 #include "counting/uint128.h"
+#include "stops/error_code.h"
+#include "stops/fatal_error.h"
 
 namespace dados {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/fatal_error.h"
+#include "stops/fatal_error.h"
 
 namespace dados {
 namespace {

@@ -1,0 +1,53 @@
+// Signals that ask the program to end from outside: every signal that can be caught and whose
+// default action ends the process, except the faults of the program's own code (SIGSEGV, SIGBUS,
+// SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT). So SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2,
+// SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR, SIGSTKFLT, SIGIO, the real-time signals, and
+// SIGPIPE when standard output's reader has gone. SIGXFSZ is ignored instead: a write beyond the
+// file-size limit then fails with EFBIG, which the results file reports as "Disk full".
+//
+// The handler only records the signal number, in a volatile sig_atomic_t. State lives in objects
+// that main or the frame own and pass down, with six exceptions, each a global because a signal
+// handler or a library calls in with no context of ours: this signal number; the arithmetic-fault
+// handler's jump target and fault code (arithmetic_fault_posix.cpp); the emergency stop's
+// registration and its flag against a second stop (emergency_stop.cpp); the big-number library's
+// exhaustion handler (counting/count_allocation.cpp). The handler is installed without SA_RESTART,
+// so a blocking read, write or wait returns EINTR and the waiting step asks
+// pendingTerminationSignal() or calls throwIfTerminationRequested(), which turns the request into a
+// TerminationRequest that the top level ends the program with (file flushed and closed, terminal
+// restored, status 128 + the signal number). A terminal in raw mode sends no signals for its keys,
+// so Ctrl-C and Ctrl-\ stay keys there.
+#pragma once
+
+#include <cerrno>
+#include <functional>
+
+#include "stops/fatal_error.h"
+
+namespace dados {
+
+void installTerminationHandlers();
+
+// The recorded signal number, 0 when none arrived.
+int pendingTerminationSignal();
+
+// Throws TerminationRequest when a signal was recorded.
+void throwIfTerminationRequested();
+
+// Where a step learns of a termination signal: pendingTerminationSignal in a run, a value of its
+// own in a test; an empty check never reports one.
+using TerminationCheck = std::function<int()>;
+
+// Repeats call (answering 0 or an errno value) while a signal interrupts it with EINTR; when the
+// check reports a termination signal meanwhile, throws TerminationRequest instead of repeating.
+template <typename Call>
+int retryInterrupted(const TerminationCheck& termination, Call call) {
+  for (;;) {
+    const int error = call();
+    if (error != EINTR) return error;
+    if (const int signal = termination ? termination() : 0; signal != 0) {
+      throw TerminationRequest(signal);
+    }
+  }
+}
+
+}  // namespace dados
