@@ -1,9 +1,14 @@
 // The exact distribution of a roll's totals, and what sums it up: mean, spread and points.
 //
-// The counts come from the counting library (every outcome counted exactly, as big integers).
-// The mean and the variance are exact rationals summed over the dice (a die of f faces adds
-// (f + 1) / 2, or -(f + 1) / 2 when subtracted, and (f² - 1) / 12); the median and the 5% and 95%
-// points are the smallest totals whose chance of that total or less reaches one half, 5% and 95%.
+// The counts come from the counting library (every outcome counted exactly, as big integers): the
+// sums of dice by its plan, each other term by its own method (keep_drop.h, success_pool.h,
+// exploding_die.h), all joined by packed products. A roll with exploding dice is counted over its
+// totals from lowestTotal to highestTotal (roll.h); the outcomes past them, fewer than
+// 1 / kRestDivisor of all, are its rest, above the totals (or below, for subtracted dice). The
+// mean and the variance are exact rationals summed over the terms (a die of f faces adds
+// (f + 1) / 2, or -(f + 1) / 2 when subtracted, and (f² - 1) / 12; a kept group the moments of
+// its counts); the median and the 5% and 95% points are the smallest totals whose chance of that
+// total or less reaches one half, 5% and 95%.
 #pragma once
 
 #include <gmpxx.h>
@@ -17,9 +22,11 @@
 namespace dados::grafico {
 
 struct Distribution {
-  int64_t lowest;           // the smallest total
+  int64_t lowest;           // the smallest total counted
   std::vector<Count> ways;  // ways[k]: the outcomes whose total is lowest + k
-  Count outcomes;           // all outcomes, the sum of `ways`
+  Count outcomes;           // all outcomes: the sum of `ways`, `below` and `above`
+  Count below = 0;          // the outcomes whose total is under `lowest` (the rest)
+  Count above = 0;          // the outcomes whose total is over the last one (the rest)
 };
 
 // REQUIRES: rollLimitError(roll) is nullopt. A failing allocation throws std::bad_alloc.
@@ -31,7 +38,7 @@ inline constexpr int kPercentScale = 100;
 // ways / outcomes × 100, exact and reduced. REQUIRES: outcomes > 0.
 mpq_class percentOf(const Count& ways, const Count& outcomes);
 
-// atLeast[k]: the outcomes whose total is lowest + k or more.
+// atLeast[k]: the outcomes whose total is lowest + k or more, the rest above included.
 std::vector<Count> waysAtLeast(const Distribution& distribution);
 
 struct RollSummary {
@@ -42,6 +49,8 @@ struct RollSummary {
   int64_t median;
   int64_t percentile5;
   int64_t percentile95;
+  bool noMinimum = false;  // exploding dice subtracted: the totals have no end below
+  bool noMaximum = false;  // exploding dice added: no end above
 };
 
 // REQUIRES: `distribution` is distributionOf(roll).
