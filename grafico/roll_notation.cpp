@@ -104,7 +104,9 @@ std::string readRule(Scanner& scanner, size_t start, DiceTerm& term) {
     term.rule = highest ? DiceRule::kKeepHighest : DiceRule::kKeepLowest;
   } else {
     if (term.parameter >= term.count) {
-      return written + " quita los " + std::to_string(term.count) + " dados que se tiran";
+      return written + (term.count == 1
+                            ? " quita el único dado que se tira"
+                            : " quita los " + std::to_string(term.count) + " dados que se tiran");
     }
     term.rule = highest ? DiceRule::kDropHighest : DiceRule::kDropLowest;
   }
