@@ -4,13 +4,18 @@
 #include "grafico/glyphs.h"
 
 namespace dados::grafico {
+namespace {
+
+const std::string kNoEnd = "sin límite";
+
+}  // namespace
 
 std::vector<std::string> summaryItems(const RollSummary& summary) {
   return {
       "media: " + significantText(summary.mean, kSummaryDigits),
       "desviación típica: " + significantText(standardDeviation(summary.variance), kSummaryDigits),
-      "mínimo: " + std::to_string(summary.minimum),
-      "máximo: " + std::to_string(summary.maximum),
+      "mínimo: " + (summary.noMinimum ? kNoEnd : std::to_string(summary.minimum)),
+      "máximo: " + (summary.noMaximum ? kNoEnd : std::to_string(summary.maximum)),
       "mediana: " + std::to_string(summary.median),
       "percentil 5: " + std::to_string(summary.percentile5),
       "percentil 95: " + std::to_string(summary.percentile95),
@@ -29,6 +34,19 @@ std::vector<std::string> packItems(const std::vector<std::string>& items,
     }
   }
   return lines;
+}
+
+std::optional<std::string> restNote(const Distribution& distribution, int digits, bool percent) {
+  const bool above = sgn(distribution.above) != 0;
+  if (!above && sgn(distribution.below) == 0) return std::nullopt;
+  const int64_t end = above
+                          ? distribution.lowest + static_cast<int64_t>(distribution.ways.size()) - 1
+                          : distribution.lowest;
+  const Count& rest = above ? distribution.above : distribution.below;
+  const mpq_class chance =
+      percent ? percentOf(rest, distribution.outcomes) : mpq_class(rest, distribution.outcomes);
+  return std::string("resto sin contar, ") + (above ? "más de " : "menos de ") +
+         std::to_string(end) + ": " + significantText(chance, digits) + (percent ? "%" : "");
 }
 
 }  // namespace dados::grafico

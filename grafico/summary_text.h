@@ -1,6 +1,7 @@
 // The figures that sum a roll up, as the short Spanish texts every output shows.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,18 @@ namespace dados::grafico {
 inline constexpr int kSummaryDigits = 12;
 
 // "media: 10.5", "desviación típica: 2.95803989155", "mínimo: 3", "máximo: 18", "mediana: 10",
-// "percentil 5: 6", "percentil 95: 15", in this order.
+// "percentil 5: 6", "percentil 95: 15", in this order; an end that exploding dice leave open is
+// "sin límite".
 std::vector<std::string> summaryItems(const RollSummary& summary);
 
 // The items joined with `separator` into lines of at most `width` columns (an item longer than
 // that has a line of its own).
 std::vector<std::string> packItems(const std::vector<std::string>& items,
                                    const std::string& separator, int width);
+
+// The chance that the counted totals of a roll with exploding dice leave out, and where:
+// "resto sin contar, más de 71: 4.59394e-10" with `digits` significant digits, as a percentage
+// ("…: 4.6e-08%") when `percent`; nullopt when nothing is left out.
+std::optional<std::string> restNote(const Distribution& distribution, int digits, bool percent);
 
 }  // namespace dados::grafico

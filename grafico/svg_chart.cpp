@@ -188,8 +188,11 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
               "media " + significantText(summary.mean, kSummaryDigits),
               " fill=\"firebrick\" class=\"mean\"");
 
-  const std::vector<std::string> summaryLines =
+  std::vector<std::string> summaryLines =
       packItems(summaryItems(summary), " · ", static_cast<int>(kWidth / kSummaryCharacterWidth));
+  if (const std::optional<std::string> rest = restNote(distribution, kNoteDigits, true)) {
+    summaryLines.insert(summaryLines.begin(), *rest);
+  }
   double y = kHeight - kBottom / 2 + kLineHeight;
   for (const std::string& summaryLine : summaryLines) {
     svg += text(kWidth / 2, y, "middle", summaryLine, " class=\"summary\"");

@@ -69,8 +69,11 @@ std::vector<std::string> terminalChart(std::string_view title, const Distributio
       glyphs.text(frame.atLeast ? " · % de ese total o más" : " · % de cada total");
   std::vector<std::string> items;
   for (const std::string& item : summaryItems(summary)) items.push_back(glyphs.text(item));
-  const std::vector<std::string> summaryLines =
+  std::vector<std::string> summaryLines =
       packItems(items, std::string(glyphs.separator()), frame.width);
+  if (const std::optional<std::string> rest = restNote(distribution, kTailDigits, true)) {
+    summaryLines.insert(summaryLines.begin(), glyphs.text(*rest));
+  }
   const int maxBars =
       frame.height - kPromptLines - kTitleLines - static_cast<int>(summaryLines.size());
   const std::vector<Bar> bars = chartBars(distribution, maxBars, frame.atLeast);
