@@ -5,6 +5,7 @@ namespace {
 
 constexpr std::string_view kSvgOption = "--svg";
 constexpr std::string_view kSvgAssignment = "--svg=";
+constexpr std::string_view kVersus = "vs";
 
 }  // namespace
 
@@ -12,6 +13,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   Options& options = line.options;
   bool optionsEnded = false;
+  bool versusBefore = false;  // the last argument was "vs"
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (!optionsEnded && arg.starts_with("--")) {
@@ -37,13 +39,25 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         line.error = "la opción «" + arg + "» no existe";
         return line;
       }
+    } else if (arg == kVersus) {
+      if (!options.argument || versusBefore) {
+        line.error = "falta una tirada antes de «vs»";
+        return line;
+      }
+      versusBefore = true;
     } else if (options.argument) {
-      line.error = "sobra «" + arg + "»: se lee un solo archivo o una sola tirada";
-      return line;
+      if (options.comparedRolls.size() + 1 == kMostComparedRolls) {
+        line.error = "sobra «" + arg + "»: se comparan como mucho " +
+                     std::to_string(kMostComparedRolls) + " tiradas";
+        return line;
+      }
+      options.comparedRolls.push_back(arg);
+      versusBefore = false;
     } else {
       options.argument = arg;
     }
   }
+  if (versusBefore) line.error = "falta una tirada tras «vs»";
   return line;
 }
 

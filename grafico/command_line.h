@@ -1,7 +1,8 @@
 // The command line of dados-grafico: options, then at most one file name or roll.
 //
 // Options are long ("--ascii", "--mas", "--svg FILE" or "--svg=FILE", "--help", "--version"); "--"
-// ends them. Anything else is the one argument, "-" (standard input) and "-d6+4" included.
+// ends them. Anything else is the one argument, "-" (standard input) and "-d6+4" included, or up
+// to kMostComparedRolls rolls to compare, "vs" between two of them if one likes.
 #pragma once
 
 #include <optional>
@@ -10,13 +11,16 @@
 
 namespace dados::grafico {
 
+inline constexpr size_t kMostComparedRolls = 4;
+
 struct Options {
   bool ascii = false;
   bool atLeast = false;  // --mas
   bool help = false;
   bool version = false;
   std::optional<std::string> svgPath;
-  std::optional<std::string> argument;  // a file name, "-" or a roll
+  std::optional<std::string> argument;     // a file name, "-" or a roll
+  std::vector<std::string> comparedRolls;  // the rolls after the first one, when several
 };
 
 struct CommandLine {

@@ -26,6 +26,27 @@ TEST(CommandLineTest, OptionsAndTheArgument) {
   EXPECT_EQ(parseCommandLine({"--", "--mas"}).options.argument, "--mas");
 }
 
+TEST(CommandLineTest, RollsToCompare) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string first;
+    std::vector<std::string> others;
+  };
+  const Case cases[] = {
+      {{"3d6", "2d10"}, "3d6", {"2d10"}},
+      {{"3d6", "vs", "2d10"}, "3d6", {"2d10"}},
+      {{"--mas", "d4", "vs", "d6", "--ascii", "d8", "vs", "d10"}, "d4", {"d6", "d8", "d10"}},
+      {{"3d6", "--", "-d6", "vs", "--mas"}, "3d6", {"-d6", "--mas"}},
+      {{"2d20kh1"}, "2d20kh1", {}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parseCommandLine(c.args);
+    EXPECT_EQ(line.error, "") << c.first;
+    EXPECT_EQ(line.options.argument, c.first);
+    EXPECT_EQ(line.options.comparedRolls, c.others) << c.first;
+  }
+}
+
 TEST(CommandLineTest, Errors) {
   struct Case {
     std::vector<std::string> args;
@@ -36,7 +57,10 @@ TEST(CommandLineTest, Errors) {
       {{"--svg="}, "falta el nombre del archivo SVG tras --svg"},
       {{"--svg", ""}, "falta el nombre del archivo SVG tras --svg"},
       {{"--grande"}, "la opción «--grande» no existe"},
-      {{"3d6", "2d6"}, "sobra «2d6»: se lee un solo archivo o una sola tirada"},
+      {{"3d6", "vs"}, "falta una tirada tras «vs»"},
+      {{"vs", "3d6"}, "falta una tirada antes de «vs»"},
+      {{"3d6", "vs", "vs", "d6"}, "falta una tirada antes de «vs»"},
+      {{"d4", "d6", "d8", "d10", "d12"}, "sobra «d12»: se comparan como mucho 4 tiradas"},
   };
   for (const Case& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error);
 }

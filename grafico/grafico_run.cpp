@@ -5,6 +5,9 @@
 #include <optional>
 
 #include "grafico/command_line.h"
+#include "grafico/comparison_chart.h"
+#include "grafico/comparison_svg.h"
+#include "grafico/comparison_table.h"
 #include "grafico/distribution.h"
 #include "grafico/plain_table.h"
 #include "grafico/results_file.h"
@@ -41,6 +44,37 @@ class Run {
     show(rollText(roll), roll, 1, 1);
   }
 
+  // Several rolls, compared; nothing is shown when one of them cannot be counted.
+  void compareRolls(const std::vector<std::string>& texts) {
+    std::vector<ShownRoll> rolls;
+    for (const std::string& text : texts) {
+      const RollParse parse = parseRoll(text);
+      if (!parse.roll) {
+        fail(texts::notARoll(text, parse.error), kStatusFailed);
+        return;
+      }
+      if (const std::optional<std::string> error = rollLimitError(*parse.roll)) {
+        fail(texts::rollNotCounted(rollText(*parse.roll), *error), kStatusFailed);
+        return;
+      }
+      std::optional<Distribution> distribution = countOrFail(*parse.roll);
+      if (!distribution) return;
+      const RollSummary summary = summarize(*parse.roll, *distribution);
+      rolls.push_back(ShownRoll{rollText(*parse.roll), std::move(*distribution), summary});
+    }
+    if (options_.svgPath) {
+      writeSvg(*options_.svgPath, comparisonSvg(rolls, options_.atLeast));
+      return;
+    }
+    std::string text;
+    if (terminal_.isTerminal) {
+      for (const std::string& line : comparisonChart(rolls, chartFrame())) text += line + "\n";
+    } else {
+      text = comparisonTable(rolls);
+    }
+    system_.writeOut(text);
+  }
+
   void showFile(const std::string& path) {
     const bool standardInput = path == texts::kStandardInput;
     const ReadResult read = standardInput ? system_.readStandardInput() : system_.readFile(path);
@@ -67,35 +101,44 @@ class Run {
 
  private:
   // Block `number` of `count` (numbering the SVG files when there are several).
-  void show(const std::string& title, const Roll& roll, int number, int count) {
-    std::optional<Distribution> distribution;
+  std::optional<Distribution> countOrFail(const Roll& roll) {
     try {
-      distribution = count_(roll);
+      return count_(roll);
     } catch (const std::bad_alloc&) {
       fail(texts::noMemory(rollText(roll)), kStatusFailed);
+      return std::nullopt;
+    }
+  }
+
+  ChartFrame chartFrame() const {
+    return ChartFrame{terminal_.width, terminal_.height,
+                      options_.ascii ? Charset::kAscii : terminal_.charset, options_.atLeast};
+  }
+
+  void writeSvg(const std::string& path, const std::string& svg) {
+    if (resultsPath_ && system_.sameFile(path, *resultsPath_)) {
+      fail(texts::notOverwritten(path), kStatusFailed);
       return;
     }
+    const FileError error = system_.writeFile(path, svg);
+    if (error != FileError::kNone) {
+      fail(texts::cannotWrite(path, texts::fileErrorText(error)), kStatusFailed);
+    }
+  }
+
+  void show(const std::string& title, const Roll& roll, int number, int count) {
+    const std::optional<Distribution> distribution = countOrFail(roll);
+    if (!distribution) return;
     const RollSummary summary = summarize(roll, *distribution);
     if (options_.svgPath) {
-      const std::string path = numberedSvgPath(*options_.svgPath, number, count);
-      if (resultsPath_ && system_.sameFile(path, *resultsPath_)) {
-        fail(texts::notOverwritten(path), kStatusFailed);
-        return;
-      }
-      const FileError error =
-          system_.writeFile(path, svgChart(title, *distribution, summary, options_.atLeast));
-      if (error != FileError::kNone) {
-        fail(texts::cannotWrite(path, texts::fileErrorText(error)), kStatusFailed);
-      }
+      writeSvg(numberedSvgPath(*options_.svgPath, number, count),
+               svgChart(title, *distribution, summary, options_.atLeast));
       return;
     }
     std::string text = shownAny_ ? "\n" : "";
     shownAny_ = true;
     if (terminal_.isTerminal) {
-      const ChartFrame frame{terminal_.width, terminal_.height,
-                             options_.ascii ? Charset::kAscii : terminal_.charset,
-                             options_.atLeast};
-      for (const std::string& line : terminalChart(title, *distribution, summary, frame)) {
+      for (const std::string& line : terminalChart(title, *distribution, summary, chartFrame())) {
         text += line + "\n";
       }
     } else {
@@ -131,6 +174,12 @@ int runGrafico(const std::vector<std::string>& args, System& system, const Termi
   if (line.options.version) {
     system.writeOut(texts::versionLine());
     return kStatusDone;
+  }
+  if (!line.options.comparedRolls.empty()) {
+    std::vector<std::string> rolls{*line.options.argument};
+    for (const std::string& roll : line.options.comparedRolls) rolls.push_back(roll);
+    run.compareRolls(rolls);
+    return run.status();
   }
   const std::string argument = line.options.argument.value_or(std::string(texts::kDefaultFile));
   if (argument == texts::kStandardInput || system.exists(argument)) {

@@ -129,6 +129,37 @@ TEST_F(GraficoRunTest, BadRollsAndCommandLines) {
       {{"--svg"},
        "dados-grafico: falta el nombre del archivo SVG tras --svg\n"
        "Pruebe «dados-grafico --help».\n"},
+      {{"4d6k5"},
+       "dados-grafico: «4d6k5» no es un archivo ni una tirada («4d6k5» guarda 5 dados, pero "
+       "sólo se tiran 4)\n"},
+      {{"4d6k0"},
+       "dados-grafico: «4d6k0» no es un archivo ni una tirada («4d6k0» no guarda ningún dado)\n"},
+      {{"d6!!"},
+       "dados-grafico: «d6!!» no es un archivo ni una tirada («d6!!»: un dado que explota lleva "
+       "un solo «!»)\n"},
+      {{"10d10>=11"},
+       "dados-grafico: «10d10>=11» no es un archivo ni una tirada («10d10>=11»: el objetivo 11 "
+       "no está entre 1 y 10, las caras del dado)\n"},
+      {{"3d6", "vs"},
+       "dados-grafico: falta una tirada tras «vs»\nPruebe «dados-grafico --help».\n"},
+      {{"3d6 vs"},
+       "dados-grafico: «3d6 vs» no es un archivo ni una tirada (no se esperaba « » en la "
+       "posición 4)\n"},
+      {{"3d6", "vs", "2d"},
+       "dados-grafico: «2d» no es una tirada (falta el número de caras tras la «d» de la "
+       "posición 2)\n"},
+      {{"3d6", "dados.txt"},
+       "dados-grafico: «dados.txt» no es una tirada (falta el número de caras tras la «d» de la "
+       "posición 1)\n"},
+      {{"1001d6k1", "3d6"},
+       "dados-grafico: la tirada 1001d6k1 no se puede contar: el grupo 1001d6k1 tiene 1001 "
+       "dados; un grupo que guarda o quita dados tiene como mucho 1000\n"},
+      {{"3d6", "101d6!"},
+       "dados-grafico: la tirada 101d6! no se puede contar: la tirada tiene 101 dados que "
+       "explotan; como mucho 100\n"},
+      {{"d4", "d6", "d8", "d10", "d12"},
+       "dados-grafico: sobra «d12»: se comparan como mucho 4 tiradas\n"
+       "Pruebe «dados-grafico --help».\n"},
   };
   for (const Case& c : cases) {
     FakeSystem system;
@@ -136,6 +167,37 @@ TEST_F(GraficoRunTest, BadRollsAndCommandLines) {
     EXPECT_EQ(system.err, c.message);
     EXPECT_EQ(system.out, "");
   }
+}
+
+TEST_F(GraficoRunTest, RollsComparedInOneTableOrOnePicture) {
+  // d2 against d4: of the 8 pairs, 1 higher (2 over 1), 2 equal, 5 lower.
+  EXPECT_EQ(run({"d2", "vs", "d4"}), kStatusDone);
+  EXPECT_EQ(system_.out,
+            "# d2 · d4\n"
+            "1\t0.5\t1\t0.25\t1\n"
+            "2\t0.5\t0.5\t0.25\t0.75\n"
+            "3\t0\t0\t0.25\t0.5\n"
+            "4\t0\t0\t0.25\t0.25\n"
+            "# d2 frente a d4: mayor 0.125 · igual 0.25 · menor 0.625\n");
+  EXPECT_EQ(system_.err, "");
+
+  FakeSystem three;
+  EXPECT_EQ(runGrafico({"--svg", "c.svg", "3d6", "2d10", "d6!"}, three, pipe_), kStatusDone);
+  ASSERT_EQ(three.written.size(), 1u);
+  EXPECT_EQ(three.written[0].first, "c.svg");
+  const std::string& svg = three.written[0].second;
+  EXPECT_NE(svg.find("<title>3d6 · 2d10 · d6! · % de cada total</title>"), std::string::npos);
+  EXPECT_NE(svg.find("3d6 frente a 2d10: mayor 42.4167% · igual 7.58333% · menor 50%"),
+            std::string::npos);
+  EXPECT_NE(svg.find("3d6 frente a d6!: mayor"), std::string::npos);
+  EXPECT_NE(svg.find("resto sin contar, más de 71"), std::string::npos);
+  EXPECT_EQ(three.out, "");
+
+  FakeSystem chart;
+  EXPECT_EQ(runGrafico({"--mas", "--ascii", "2d20kh1", "2d20kl1"}, chart, terminal_), kStatusDone);
+  EXPECT_TRUE(chart.out.starts_with("2d20k1; 2d20kl1 - % de ese total o mas\n"));
+  EXPECT_NE(chart.out.find("\n2d20k1 frente a 2d20kl1: mayor 81.6%; igual 3.3%; menor 15.1%\n"),
+            std::string::npos);
 }
 
 TEST_F(GraficoRunTest, HelpAndVersion) {

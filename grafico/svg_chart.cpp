@@ -10,6 +10,7 @@
 #include "grafico/decimal_text.h"
 #include "grafico/glyphs.h"
 #include "grafico/summary_text.h"
+#include "grafico/svg_markup.h"
 
 namespace dados::grafico {
 namespace {
@@ -34,65 +35,9 @@ constexpr double kNarrowestGappedSlot = 3;
 // At most this many labelled ticks on an axis; steps are 1, 2 or 5 times a power of ten.
 constexpr double kMostYTicks = 8;
 constexpr double kMostXTicks = 16;
-constexpr std::array<double, 3> kNiceSteps = {1, 2, 5};
 constexpr int kNoteDigits = 2;
 constexpr int kTipDigits = 6;  // of the chance in a bar's tooltip
 constexpr std::string_view kSvgExtension = ".svg";
-
-std::string number(double value) {
-  std::array<char, 32> buffer;
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, 2);
-  std::string text(buffer.data(), result.ptr);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') text.pop_back();
-  return text == "-0" ? "0" : text;
-}
-
-std::string escaped(std::string_view text) {
-  std::string result;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        result += "&amp;";
-        break;
-      case '<':
-        result += "&lt;";
-        break;
-      case '>':
-        result += "&gt;";
-        break;
-      case '"':
-        result += "&quot;";
-        break;
-      default:
-        result += c;
-    }
-  }
-  return result;
-}
-
-// The smallest step of 1, 2 or 5 times a power of ten that cuts `span` into at most `most`.
-double niceStep(double span, double most) {
-  double power = std::pow(10.0, std::floor(std::log10(span / most)));
-  while (true) {
-    for (const double step : kNiceSteps) {
-      if (span / (step * power) <= most) return step * power;
-    }
-    power *= 10;
-  }
-}
-
-std::string text(double x, double y, std::string_view anchor, std::string_view content,
-                 std::string_view extra = "") {
-  return "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" text-anchor=\"" +
-         std::string(anchor) + "\"" + std::string(extra) + ">" + escaped(content) + "</text>\n";
-}
-
-std::string line(double x1, double y1, double x2, double y2, std::string_view extra) {
-  return "<line x1=\"" + number(x1) + "\" y1=\"" + number(y1) + "\" x2=\"" + number(x2) +
-         "\" y2=\"" + number(y2) + "\"" + std::string(extra) + "/>\n";
-}
 
 }  // namespace
 

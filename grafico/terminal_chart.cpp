@@ -19,6 +19,8 @@ constexpr int kTitleLines = 1;
 constexpr int kBarFrameColumns = 3;
 constexpr int kFewestBarColumns = 10;
 
+}  // namespace
+
 std::string barLabel(const Bar& bar, const Glyphs& glyphs) {
   switch (bar.kind) {
     case BarKind::kTotal:
@@ -36,8 +38,6 @@ std::string barLabel(const Bar& bar, const Glyphs& glyphs) {
 bool isTail(const Bar& bar) {
   return bar.kind == BarKind::kLowTail || bar.kind == BarKind::kHighTail;
 }
-
-}  // namespace
 
 int percentDecimals(const std::vector<mpq_class>& percents) {
   std::vector<mpq_class> sorted = percents;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grafico/chart_bars.h"
 #include "grafico/distribution.h"
 #include "grafico/glyphs.h"
 
@@ -32,6 +33,11 @@ struct ChartFrame {
 // The chart's lines, without line ends. `title` names the roll.
 std::vector<std::string> terminalChart(std::string_view title, const Distribution& distribution,
                                        const RollSummary& summary, const ChartFrame& frame);
+
+// The label of a bar: "7", "3282..3304", "≤ 3281", "≥ 3719".
+std::string barLabel(const Bar& bar, const Glyphs& glyphs);
+// True for a folded tail.
+bool isTail(const Bar& bar);
 
 // The decimals that tell the percentages apart (see above). REQUIRES: percents not empty.
 int percentDecimals(const std::vector<mpq_class>& percents);

@@ -67,6 +67,9 @@ inline std::string rollNotCounted(std::string_view roll, std::string_view reason
 inline std::string neitherFileNorRoll(std::string_view argument, std::string_view reason) {
   return quoted(argument) + " no es un archivo ni una tirada (" + std::string(reason) + ")";
 }
+inline std::string notARoll(std::string_view argument, std::string_view reason) {
+  return quoted(argument) + " no es una tirada (" + std::string(reason) + ")";
+}
 inline std::string noMemory(std::string_view roll) {
   return "no hay memoria para contar " + std::string(roll);
 }

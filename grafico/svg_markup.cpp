@@ -1,0 +1,68 @@
+#include "grafico/svg_markup.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace dados::grafico {
+namespace {
+
+constexpr std::array<double, 3> kNiceSteps = {1, 2, 5};
+
+}  // namespace
+
+std::string number(double value) {
+  std::array<char, 32> buffer;
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, 2);
+  std::string text(buffer.data(), result.ptr);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text == "-0" ? "0" : text;
+}
+
+std::string escaped(std::string_view text) {
+  std::string result;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        result += "&amp;";
+        break;
+      case '<':
+        result += "&lt;";
+        break;
+      case '>':
+        result += "&gt;";
+        break;
+      case '"':
+        result += "&quot;";
+        break;
+      default:
+        result += c;
+    }
+  }
+  return result;
+}
+
+double niceStep(double span, double most) {
+  double power = std::pow(10.0, std::floor(std::log10(span / most)));
+  while (true) {
+    for (const double step : kNiceSteps) {
+      if (span / (step * power) <= most) return step * power;
+    }
+    power *= 10;
+  }
+}
+
+std::string text(double x, double y, std::string_view anchor, std::string_view content,
+                 std::string_view extra) {
+  return "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" text-anchor=\"" +
+         std::string(anchor) + "\"" + std::string(extra) + ">" + escaped(content) + "</text>\n";
+}
+
+std::string line(double x1, double y1, double x2, double y2, std::string_view extra) {
+  return "<line x1=\"" + number(x1) + "\" y1=\"" + number(y1) + "\" x2=\"" + number(x2) +
+         "\" y2=\"" + number(y2) + "\"" + std::string(extra) + "/>\n";
+}
+
+}  // namespace dados::grafico

@@ -1,0 +1,27 @@
+// The pieces of SVG markup the pictures are written with: numbers written the same way in every
+// locale, escaped texts, text and line elements, and the steps of an axis.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dados::grafico {
+
+// The number with at most two decimals, without trailing zeros ("12.5", "0", "-3").
+std::string number(double value);
+
+// The text with "&", "<", ">" and the double quote escaped.
+std::string escaped(std::string_view text);
+
+// The smallest step of 1, 2 or 5 times a power of ten that cuts `span` into at most `most`.
+// REQUIRES: span > 0, most > 0.
+double niceStep(double span, double most);
+
+// A <text> element at (x, y); `extra` holds further attributes, each with a blank in front.
+std::string text(double x, double y, std::string_view anchor, std::string_view content,
+                 std::string_view extra = "");
+
+// A <line> element from (x1, y1) to (x2, y2), with `extra` attributes.
+std::string line(double x1, double y1, double x2, double y2, std::string_view extra);
+
+}  // namespace dados::grafico
