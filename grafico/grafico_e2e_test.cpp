@@ -238,5 +238,62 @@ TEST(GraficoE2e, StatusesAndMessagesOfTheBinary) {
   EXPECT_EQ(input.err, "dados-grafico: la entrada estándar no tiene ningún bloque de resultados\n");
 }
 
+TEST(GraficoE2e, RollsBeyondSumsAndTheirRefusals) {
+  ProgramSandbox sandbox;
+  // 4d6 keeping the 3 highest: 3 is 1/1296, 18 is 21/1296.
+  const RunResult kept = sandbox.run(kGrafico, "", {"4d6k3"});
+  EXPECT_EQ(kept.status, 0) << kept.err;
+  EXPECT_TRUE(kept.out.starts_with("# 4d6k3\n3\t0.000771605\t1\n")) << kept.out;
+  EXPECT_TRUE(kept.out.ends_with("\n18\t0.0162037\t0.0162037\n")) << kept.out;
+  const RunResult exploding = sandbox.run(kGrafico, "", {"d6!"});
+  EXPECT_EQ(exploding.status, 0) << exploding.err;
+  EXPECT_TRUE(exploding.out.starts_with("# d6! · resto sin contar, más de 71: 4.59394e-10\n"))
+      << exploding.out;
+  const RunResult compared = sandbox.run(kGrafico, "", {"3d6", "vs", "2d10"});
+  EXPECT_EQ(compared.status, 0) << compared.err;
+  EXPECT_TRUE(compared.out.ends_with(
+      "\n# 3d6 frente a 2d10: mayor 0.424167 · igual 0.0758333 · menor 0.5\n"))
+      << compared.out;
+
+  struct Refusal {
+    std::vector<std::string> args;
+    std::string reason;  // within the message
+  };
+  const Refusal refusals[] = {
+      {{"4d6k5"}, "«4d6k5» guarda 5 dados, pero sólo se tiran 4"},
+      {{"4d6k0"}, "«4d6k0» no guarda ningún dado"},
+      {{"d6!!"}, "«d6!!»: un dado que explota lleva un solo «!»"},
+      {{"10d10>=11"}, "el objetivo 11 no está entre 1 y 10"},
+      {{"3d6", "vs"}, "falta una tirada tras «vs»"},
+      {{"1001d6k1"}, "un grupo que guarda o quita dados tiene como mucho 1000"},
+      {{"3d6", "2d6", "d4", "d8", "d10"}, "se comparan como mucho 4 tiradas"},
+  };
+  for (const Refusal& refusal : refusals) {
+    const RunResult result = sandbox.run(kGrafico, "", refusal.args);
+    EXPECT_EQ(result.status, 2) << refusal.args[0];
+    EXPECT_TRUE(result.err.starts_with("dados-grafico: ")) << result.err;
+    EXPECT_NE(result.err.find(refusal.reason), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "") << refusal.args[0];
+  }
+}
+
+TEST(GraficoE2e, TheSvgOfTwoRollsComparedIsOnePictureWithBothBars) {
+  ProgramSandbox sandbox;
+  const RunResult result = sandbox.run(kGrafico, "", {"--svg", "dos.svg", "3d6", "2d10"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(sandbox.run(kXmllint, "", {"--noout", "dos.svg"}).status, 0);
+  // Totals 2 to 20 for each roll: none of them is a tail under 0.01% of the two together.
+  const auto count = [&](const std::string& rollClass) {
+    return trimmed(
+        sandbox
+            .run(kXmllint, "",
+                 {"--xpath", "count(//*[local-name()='rect'][@class='bar " + rollClass + "'])",
+                  "dos.svg"})
+            .out);
+  };
+  EXPECT_EQ(count("roll-1"), "19");
+  EXPECT_EQ(count("roll-2"), "19");
+}
+
 }  // namespace
 }  // namespace dados::grafico
