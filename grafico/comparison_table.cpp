@@ -36,8 +36,10 @@ std::string comparisonTable(const std::vector<ShownRoll>& rolls) {
     table += std::to_string(first.lowest + static_cast<int64_t>(k));
     for (size_t r = 0; r < distributions.size(); ++r) {
       const Count& outcomes = distributions[r].outcomes;
-      table += "\t" + significantText(mpq_class(distributions[r].ways[k], outcomes), kTableDigits) +
-               "\t" + significantText(mpq_class(atLeast[r][k], outcomes), kTableDigits);
+      table += '\t';
+      table += significantText(mpq_class(distributions[r].ways[k], outcomes), kTableDigits);
+      table += '\t';
+      table += significantText(mpq_class(atLeast[r][k], outcomes), kTableDigits);
     }
     table += "\n";
   }
