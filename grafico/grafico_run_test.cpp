@@ -203,6 +203,12 @@ TEST_F(GraficoRunTest, RollsComparedInOneTableOrOnePicture) {
 TEST_F(GraficoRunTest, HelpAndVersion) {
   EXPECT_EQ(run({"--help"}), kStatusDone);
   EXPECT_TRUE(system_.out.starts_with("Uso: dados-grafico [OPCIÓN]... [ARCHIVO | TIRADA]\n"));
+  // The notation of every rule, and the limits.
+  for (const std::string_view listed :
+       {"4d6k3", "4d6kh3", "4d6kl3", "4d6d1", "4d6dl1", "4d6dh1", "10d10>=7", "10d10<=2", "d6!",
+        "TIRADA [vs] TIRADA", "hasta 4 tiradas", "8192 totales", "1000 dados", "100 dados"}) {
+    EXPECT_NE(system_.out.find(listed), std::string::npos) << listed;
+  }
   system_.out.clear();
   EXPECT_EQ(run({"--version"}), kStatusDone);
   EXPECT_EQ(system_.out, "dados-grafico (dados) " DADOS_VERSION "\n");

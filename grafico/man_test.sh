@@ -17,5 +17,10 @@ for page in "$@"; do
   for option in --mas --ascii --svg --help --version; do
     grep -qF -- "$option" <<<"$text" || { echo "FAIL: $page does not name $option" >&2; exit 1; }
   done
+  for form in 4d6k3 2d20kh1 2d20kl1 4d6d1 5d10dh2 '10d10>=7' '10d10<=2' 'd6!' '3d6!' \
+      '6d6>=5+2d6>=6' ' vs ' 1,000; do
+    grep -qF -- "$form" <<<"$text" || grep -qF -- "${form/,/}" <<<"$text" ||
+      { echo "FAIL: $page does not show the roll notation $form" >&2; exit 1; }
+  done
 done
 echo "manual pages render cleanly"
