@@ -13,7 +13,11 @@ export TERM=xterm-256color  # for the tmux client; CI may have no terminal type 
 # bytes); CI may set no locale at all.
 export LC_ALL=C.UTF-8
 
-tmux_() { tmux -S "$work/tmux.sock" -f "$work/tmux.conf" "$@"; }  # a server of our own
+# A server of our own, on a socket of its own for each run: a server started on the socket of one
+# that kill-server is still shutting down can reach the old one and fail ("server exited
+# unexpectedly"), which a loaded machine makes likely.
+server=0
+tmux_() { tmux -S "$work/tmux.$server.sock" -f "$work/tmux.conf" "$@"; }
 cleanup() {
   tmux_ kill-server 2>/dev/null || true
   chmod -R u+w "$work" 2>/dev/null || true
@@ -135,4 +139,8 @@ end_with() {
   [[ $status == "$expected" ]] || fail "exit status $status after \"$key\" at \"$prompt\", not $expected"
 }
 
-finish_run() { tmux_ kill-server 2>/dev/null || true; }
+# Ends the run's server; the next run starts a new one.
+finish_run() {
+  tmux_ kill-server 2>/dev/null || true
+  server=$((server + 1))
+}
