@@ -85,6 +85,7 @@ SystemError FakeFileSystem::setWriteFlags(FileHandle handle, WriteFlags flags) {
 SystemError FakeFileSystem::readAt(FileHandle handle, uint64_t offset, std::span<uint8_t> into,
                                    size_t& got) {
   if (const SystemError error = plannedFailure(FileOperation::kReadAt)) return error;
+  if (readLimit_) into = into.first(std::min(into.size(), *readLimit_));
   return counted(FileOperation::kReadAt, real_.readAt(handle, offset, into, got));
 }
 

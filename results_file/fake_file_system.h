@@ -4,9 +4,9 @@
 // Calls go to the wrapped file system (normally a PosixFileSystem over a temporary directory), so
 // files really exist and can be inspected. On top of that the fake can report a chosen current
 // directory, fail the Nth call of an operation with a chosen errno, store at most a few bytes per
-// write (partial writes), interrupt writes with EINTR, fail the Nth call of any operation, and run
-// a test's action before a chosen call. A failed call does nothing, except close, which closes the
-// real handle and then reports the failure (as Linux does).
+// write and read at most a few per read (partial transfers), interrupt writes with EINTR, fail the
+// Nth call of any operation, and run a test's action before a chosen call. A failed call does
+// nothing, except close, which closes the real handle and then reports the failure (as Linux does).
 #pragma once
 
 #include <cstddef>
@@ -62,6 +62,9 @@ class FakeFileSystem : public FileSystem {
   // Every write stores at most this many bytes.
   void limitWriteSize(size_t bytes) { writeLimit_ = bytes; }
 
+  // Every read gets at most this many bytes.
+  void limitReadSize(size_t bytes) { readLimit_ = bytes; }
+
   // The next count writes fail with EINTR before anything is stored.
   void interruptWrites(int count) { interruptedWrites_ = count; }
 
@@ -108,6 +111,7 @@ class FakeFileSystem : public FileSystem {
   int failAtAnyCall_ = 0;
   SystemError anyCallError_ = 0;
   std::optional<size_t> writeLimit_;
+  std::optional<size_t> readLimit_;
   int interruptedWrites_ = 0;
   std::vector<size_t> writeSizes_;
   std::vector<std::string> unlinkedPaths_;

@@ -6,8 +6,9 @@
 // moving the position, closing, deleting and listing a directory. Every call makes one system call
 // (two for createEmpty: create and close; two for a refused lock: the attempt and the question who
 // holds it) and reports its outcome as a SystemError: 0 for success, else the errno value. Nothing
-// here retries, loops over partial transfers or turns an errno into a message; the channel table
-// does that, so a fake can inject partial writes, EINTR and failures at any call.
+// here retries or loops over partial transfers (the followed file and the channel table do that,
+// so a fake can inject partial reads and writes, EINTR and failures at any call), and nothing turns
+// an errno into a message (fileErrorCode in results_file/file_error_code.h does).
 #pragma once
 
 #include <cstddef>
@@ -24,7 +25,11 @@ using SystemError = int;
 // An open file of the operating system (a file descriptor).
 using FileHandle = int;
 
-// What the channel table needs to know about a file.
+// The permission bits that let someone write, or read, a file.
+inline constexpr uint32_t kAnyWritePermission = 0222;
+inline constexpr uint32_t kAnyReadPermission = 0444;
+
+// What the results file needs to know about a file.
 struct FileStatus {
   bool isDirectory = false;
   bool isRegularFile = false;
@@ -37,6 +42,10 @@ struct FileStatus {
   bool sameFileAs(const FileStatus& other) const {
     return device == other.device && inode == other.inode;
   }
+  // Read-only: the permission bits grant write to nobody.
+  bool grantsNoWrite() const { return (permissions & kAnyWritePermission) == 0; }
+  // Only write access obtainable: the permission bits grant read to nobody.
+  bool grantsNoRead() const { return (permissions & kAnyReadPermission) == 0; }
 };
 
 // How writes to an open file behave.

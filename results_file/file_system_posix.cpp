@@ -70,7 +70,7 @@ SystemError PosixFileSystem::createEmpty(const std::string& path) {
 }
 
 // A process-owned (classic) lock: unlike a lock of the open file, a refused one tells who holds
-// it. It is released when the process closes any handle of the file; the channel table holds one.
+// it. It is released when the process closes any handle of the file; a run holds one per file.
 SystemError PosixFileSystem::lockExclusive(FileHandle handle, int& holder) {
   struct flock lock = wholeFileLock();
   if (::fcntl(handle, F_SETLK, &lock) == 0) return 0;
