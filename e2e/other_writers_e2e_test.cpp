@@ -98,7 +98,7 @@ TEST(OtherWriters, AForeignAppenderLosesNothingAndNeitherDoesTheRun) {
 }
 
 // An editor saves by writing a new file and renaming it over the old one: the blocks that follow go
-// to the new file.
+// to the new file, whole, and the old file keeps the first block, whole.
 TEST(OtherWriters, AFileReplacedByARenameGetsTheLaterBlocks) {
   ProgramSandbox sandbox;
   auto run = sandbox.start(kVolmera);
@@ -111,25 +111,39 @@ TEST(OtherWriters, AFileReplacedByARenameGetsTheLaterBlocks) {
   run->write(kTenD6 + kTenD6 + "0\rn");
   ASSERT_EQ(run->finish().status, 0);
 
-  const std::string all = blocksAlone(kTenD6 + kTenD6 + kTenD6);
-  const std::string old = *sandbox.readFile("viejo.txt");
-  const std::string replaced = *sandbox.readFile("dados.txt");
-  ASSERT_THAT(replaced, StartsWith("guardado por el editor\r\n"));
-  EXPECT_EQ(old + replaced.substr(24), all);
-  EXPECT_LT(old.size(), all.size() / 3);  // the later blocks are all in the new file
+  const std::string block = blocksAlone(kTenD6);
+  EXPECT_EQ(sandbox.readFile("viejo.txt"), block);
+  EXPECT_EQ(sandbox.readFile("dados.txt"), "guardado por el editor\r\n" + block + block);
 }
 
-TEST(OtherWriters, AFileRemovedDuringTheRunIsCreatedAgainForTheLaterBlocks) {
-  ProgramSandbox sandbox;
-  auto run = sandbox.start(kVolmera);
-  run->write(kTenD6);
-  ASSERT_TRUE(run->waitForOutput(kAdded));
-  std::filesystem::remove(sandbox.path("dados.txt"));
-  run->write(kTenD6 + "0\rn");
-  ASSERT_EQ(run->finish().status, 0);
-  const std::string both = blocksAlone(kTenD6 + kTenD6);
-  EXPECT_THAT(both, EndsWith(*sandbox.readFile("dados.txt")));
-  EXPECT_GT(sandbox.readFile("dados.txt")->size(), both.size() / 2);
+// The file removed or cut by another program after a block: the later blocks go whole to the file
+// as it is then (created again when removed), no part of a block before them.
+TEST(OtherWriters, AFileRemovedOrCutAfterABlockGetsTheLaterBlocksWhole) {
+  const std::string block = blocksAlone(kTenD6);
+  const struct {
+    const char* what;
+    void (*change)(const ProgramSandbox&);
+    size_t kept;  // bytes of the first block that the change left
+  } cases[] = {
+      {"removed", [](const ProgramSandbox& s) { std::filesystem::remove(s.path("dados.txt")); }, 0},
+      {"cut to nothing",
+       [](const ProgramSandbox& s) { ASSERT_EQ(::truncate(s.path("dados.txt").c_str(), 0), 0); },
+       0},
+      {"cut to 100 bytes",
+       [](const ProgramSandbox& s) { ASSERT_EQ(::truncate(s.path("dados.txt").c_str(), 100), 0); },
+       100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramSandbox sandbox;
+    auto run = sandbox.start(kVolmera);
+    run->write(kTenD6);
+    ASSERT_TRUE(run->waitForOutput(kAdded));
+    c.change(sandbox);
+    run->write(kTenD6 + kTenD6 + "0\rn");
+    ASSERT_EQ(run->finish().status, 0);
+    EXPECT_EQ(sandbox.readFile("dados.txt"), block.substr(0, c.kept) + block + block);
+  }
 }
 
 // A pipe that nobody reads: the writing run blocks on it and still ends at once on SIGTERM.

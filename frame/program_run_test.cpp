@@ -282,29 +282,43 @@ TEST_F(ProgramRunIoFaultTest, EveryFailingCallEndsWithAReportAndKeepsTheEarlierB
 }
 
 // A termination signal that comes while a block is being written, just before each of the block's
-// writes in turn: no write to a file on a disk waits, so the block is finished and kept whole,
-// byte for byte what an undisturbed run writes; the run ends at its next wait with 128 + the
-// signal, the editor never started.
+// writes in turn (a disk that takes 512 bytes per write, so the one write of a block becomes many):
+// no write to a file on a disk waits, so the block is finished and kept whole, byte for byte what
+// an undisturbed run writes; the run ends at its next wait with 128 + the signal, the editor never
+// started. A signal that interrupts the block's first write before any byte reached the file
+// leaves the block to the stop, which writes it whole.
 TEST(ProgramRunSignalTest, ABlockBeingWrittenWhenTheSignalComesIsKeptWhole) {
   constexpr std::string_view kKeys = "1\r0\r0\rn";
   constexpr int16_t kRows = 300;
+  constexpr size_t kPieceSize = 512;
   constexpr size_t kWaitsBeforeTheBlock = 4;  // "1\r0\r": the block follows the constant
-  const FakeFileSystemRun clean = runOnFakeFileSystem(kKeys, kRows, [](FakeFileSystem&, int&) {});
+  const FakeFileSystemRun clean = runOnFakeFileSystem(
+      kKeys, kRows, [](FakeFileSystem& fs, int&) { fs.limitWriteSize(kPieceSize); });
   ASSERT_EQ(clean.status, 0);
   ASSERT_GT(clean.writesAtWaits.size(), kWaitsBeforeTheBlock);
   ASSERT_EQ(clean.writesAtWaits[kWaitsBeforeTheBlock - 1], 0);
   const int blockWrites = clean.writesAtWaits[kWaitsBeforeTheBlock];
   ASSERT_GE(blockWrites, 4);
   for (int nth = 1; nth <= blockWrites; ++nth) {
-    SCOPED_TRACE("signal at write " + std::to_string(nth));
-    const FakeFileSystemRun stopped =
-        runOnFakeFileSystem(kKeys, kRows, [nth](FakeFileSystem& fs, int& signal) {
-          fs.beforeCall(FileOperation::kWrite, nth, [&signal] { signal = SIGTERM; });
-        });
-    EXPECT_EQ(stopped.status, kSignalExitBase + SIGTERM);
-    EXPECT_EQ(stopped.file, clean.file);
-    EXPECT_EQ(stopped.writesAtWaits.size(), kWaitsBeforeTheBlock + 1);
-    EXPECT_EQ(stopped.editorRuns, 0u);
+    for (const bool interrupted : {false, true}) {
+      SCOPED_TRACE("signal at write " + std::to_string(nth) +
+                   (interrupted ? ", the write interrupted" : ""));
+      const FakeFileSystemRun stopped =
+          runOnFakeFileSystem(kKeys, kRows, [=](FakeFileSystem& fs, int& signal) {
+            fs.limitWriteSize(kPieceSize);
+            fs.beforeCall(FileOperation::kWrite, nth, [&fs, &signal, interrupted] {
+              signal = SIGTERM;
+              if (interrupted) fs.interruptWrites(1);
+            });
+          });
+      EXPECT_EQ(stopped.status, kSignalExitBase + SIGTERM);
+      EXPECT_EQ(stopped.file, clean.file);
+      EXPECT_EQ(stopped.editorRuns, 0u);
+      // The run ends at the wait after the block, or at once when the signal stopped the first
+      // write; the stop writes what waits.
+      EXPECT_EQ(stopped.writesAtWaits.size(),
+                interrupted && nth == 1 ? kWaitsBeforeTheBlock : kWaitsBeforeTheBlock + 1);
+    }
   }
 }
 

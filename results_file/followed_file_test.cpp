@@ -439,8 +439,9 @@ TEST_F(FollowedFileTest, AnotherWritersChangesAreFollowed) {
       {"nothing", [] {}, run},
       {"an appended line", [this] { appendToFile("dados.txt", "eco\n"); },
        run.substr(0, 512) + "eco\n" + run.substr(512)},
-      {"an appended end-of-file mark", [this] { appendToFile("dados.txt", "eco\x1Aresto"); },
-       run.substr(0, 512) + "eco" + run.substr(512)},
+      {"an appended end-of-file mark is never written over",
+       [this] { appendToFile("dados.txt", "eco\x1Aresto"); },
+       run.substr(0, 512) + "eco\x1Aresto" + run.substr(512)},
       {"the file cut to nothing",
        [this] { ASSERT_EQ(::truncate(pathOf("dados.txt").c_str(), 0), 0); }, run.substr(512)},
       {"the file cut to 100 bytes",
@@ -471,6 +472,23 @@ TEST_F(FollowedFileTest, AnotherWritersChangesAreFollowed) {
     writeTo(file, run.substr(512));
     close(file);
     EXPECT_EQ(readFile("dados.txt"), c.expected);
+  }
+}
+
+// The mark rule holds for the file as the run found it: a line appended after the mark by another
+// process, before the run's first write, is kept, and the run's bytes follow it.
+TEST_F(FollowedFileTest, AMarkIsNotWrittenFromOnceAnotherWriterAppendedAfterIt) {
+  for (const std::string& appended : {std::string("NOTA\n"), std::string(280, 'n')}) {
+    SCOPED_TRACE(appended.size());
+    writeFile("dados.txt", "previo\r\n\x1A");
+    FollowedFile file = open("dados.txt");
+    ASSERT_EQ(file.position, 8u);
+    appendToFile("dados.txt", appended);
+    file.follow(context());
+    EXPECT_FALSE(file.writesAtMark());
+    writeTo(file, "bloque\r\n");
+    close(file);
+    EXPECT_EQ(readFile("dados.txt"), "previo\r\n\x1A" + appended + "bloque\r\n");
   }
 }
 
@@ -507,25 +525,23 @@ TEST_F(FollowedFileTest, AFileOpenedAgainAfterARemovalIsCreatedAndLocked) {
 TEST_F(FollowedFileTest, AFailureWhileFollowingAnAppendIsReportedAndTheFileStaysOpen) {
   const struct {
     const char* what;
+    const char* before;    // the file as the run finds it
     const char* appended;  // by the other writer
     FileOperation failing;
     int nth;  // the failing call, counted from the opening's first
     SystemError error;
     ErrorCode code;
   } cases[] = {
-      {"looking at the path", "eco\n", FileOperation::kStatusOfPath, 1, EIO,
+      {"looking at the path", "", "eco\n", FileOperation::kStatusOfPath, 1, EIO,
        ErrorCode::kDeviceIoError},
-      {"looking at the path, refused", "eco\n", FileOperation::kStatusOfPath, 1, EACCES,
+      {"looking at the path, refused", "", "eco\n", FileOperation::kStatusOfPath, 1, EACCES,
        ErrorCode::kPathFileAccessError},
-      {"reading the new tail", "eco\n", FileOperation::kReadAt, 1, EIO, ErrorCode::kDeviceIoError},
-      {"writing at the new mark", "eco\x1A", FileOperation::kSeek, 1, EIO,
-       ErrorCode::kDeviceIoError},
-      {"leaving the end for the mark", "eco\x1A", FileOperation::kSetWriteFlags, 2, EIO,
+      {"leaving the mark for the end", "viejo\x1A", "eco\n", FileOperation::kSetWriteFlags, 1, EIO,
        ErrorCode::kDeviceIoError},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ::unlink(pathOf("dados.txt").c_str());
+    writeFile("dados.txt", c.before);
     FakeFileSystem fs(posix_);
     const FollowContext context{fs, {}, false, lockHolder_};
     FollowedFile file = FollowedFile::open(pathOf("dados.txt"), context);
