@@ -27,8 +27,9 @@ class BlockWrite {
   // tellPlace, or when they took more than one write; else taken to follow what the run left).
   [[nodiscard]] SystemError append(std::span<const uint8_t> bytes, bool tellPlace,
                                    Placement& placed);
-  // Writes bytes at the file position, over bytes of the file as the run found it.
-  [[nodiscard]] SystemError overwrite(std::span<const uint8_t> bytes);
+  // Writes bytes at the file position, over bytes of the file as the run found it; done counts
+  // what was written.
+  [[nodiscard]] SystemError overwrite(std::span<const uint8_t> bytes, size_t& done);
   // One write; written is what it stored, never 0 without an error.
   [[nodiscard]] SystemError writeOnce(std::span<const uint8_t> bytes, size_t& written);
   [[nodiscard]] SystemError setAtEnd(bool atEnd);
@@ -55,7 +56,11 @@ BlockWriteOutcome BlockWrite::run(std::span<const uint8_t> block) {
   const auto overMark = static_cast<size_t>(foundEnd - file_.position);
   if (block.size() <= overMark) {
     // Only bytes of the file as the run found it are overwritten; the file does not grow.
-    if (const SystemError error = overwrite(block)) return {error, BlockRemnant::kNone};
+    size_t overwritten = 0;
+    if (const SystemError error = overwrite(block, overwritten)) {
+      if (overwritten == 0) return {error, BlockRemnant::kNone};
+      return failed(error, Placement{file_.position, foundEnd});  // cut off from the mark
+    }
     file_.position += block.size();
     return {};
   }
@@ -72,8 +77,13 @@ BlockWriteOutcome BlockWrite::run(std::span<const uint8_t> block) {
   }
   SystemError error = setAtEnd(false);
   if (error == 0) error = retried([&] { return context_.fs.seek(file_.handle, file_.position); });
-  if (error == 0) error = overwrite(block.first(overMark));
-  if (error) return failed(error, beyond);
+  size_t overwritten = 0;
+  if (error == 0) error = overwrite(block.first(overMark), overwritten);
+  if (error) {
+    // Once part of it lies over the mark, the block begins there, and is cut off from there: what
+    // followed the mark goes with it, as the whole block would have covered it.
+    return failed(error, overwritten > 0 ? Placement{file_.position, beyond.end} : beyond);
+  }
   file_.position = file_.status.size = beyond.end;
   return {};
 }
@@ -113,8 +123,8 @@ SystemError BlockWrite::append(std::span<const uint8_t> bytes, bool tellPlace, P
   return 0;
 }
 
-SystemError BlockWrite::overwrite(std::span<const uint8_t> bytes) {
-  for (size_t done = 0; done < bytes.size();) {
+SystemError BlockWrite::overwrite(std::span<const uint8_t> bytes, size_t& done) {
+  for (done = 0; done < bytes.size();) {
     size_t written = 0;
     if (const SystemError error = writeOnce(bytes.subspan(done), written)) return error;
     done += written;
