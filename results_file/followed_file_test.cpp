@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -308,10 +309,13 @@ TEST_F(FollowedFileTest, OpenFailuresLeaveTheFileAsItWasAndNoHandleOpen) {
   EXPECT_FALSE(lockHolder_);
 }
 
+// The two kinds of advisory lock that programs take.
+enum class LockKind { kProcess, kOpenFile };
+
 // Another process that holds an exclusive lock on a file until it is told to let go.
 class LockHoldingProcess {
  public:
-  explicit LockHoldingProcess(const std::string& path) {
+  explicit LockHoldingProcess(const std::string& path, LockKind kind = LockKind::kProcess) {
     int ready[2];
     if (::pipe(ready) != 0 || ::pipe(release_) != 0) throw std::runtime_error("pipe");
     pid_ = ::fork();
@@ -321,7 +325,9 @@ class LockHoldingProcess {
       struct flock lock {};
       lock.l_type = F_WRLCK;
       lock.l_whence = SEEK_SET;
-      const bool locked = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0;
+      const bool locked =
+          fd >= 0 && (kind == LockKind::kProcess ? ::fcntl(fd, F_SETLK, &lock) == 0
+                                                 : ::flock(fd, LOCK_EX | LOCK_NB) == 0);
       char byte = locked ? 'y' : 'n';
       (void)!::write(ready[1], &byte, 1);
       (void)!::read(release_[0], &byte, 1);
@@ -340,36 +346,69 @@ class LockHoldingProcess {
   ~LockHoldingProcess() { letGo(); }
   int pid() const { return pid_; }
 
- private:
+  // Ends the other process, and its lock with it.
   void letGo() {
+    if (pid_ <= 0) return;
     ::close(release_[1]);
     ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
   }
 
+ private:
   int release_[2];
   int pid_;
 };
 
 TEST_F(FollowedFileTest, AFileLockedByAnotherProcessIsRefusedUntouchedAndTheHolderNamed) {
-  writeFile("dados.txt", "bloque\x1A");
-  {
-    LockHoldingProcess other(pathOf("dados.txt"));
-    EXPECT_EQ(failureOf([&] { (void)open("dados.txt"); }), ErrorCode::kPermissionDenied);
-    EXPECT_EQ(lockHolder_, other.pid());
-    EXPECT_EQ(fs_.calls(FileOperation::kClose), 1);
-    EXPECT_EQ(readFile("dados.txt"), "bloque\x1A");
+  for (const LockKind kind : {LockKind::kProcess, LockKind::kOpenFile}) {
+    SCOPED_TRACE(kind == LockKind::kProcess ? "a process lock" : "a lock of the open file");
+    writeFile("dados.txt", "bloque\x1A");
+    lockHolder_.reset();
+    {
+      LockHoldingProcess other(pathOf("dados.txt"), kind);
+      const int closes = fs_.calls(FileOperation::kClose);
+      EXPECT_EQ(failureOf([&] { (void)open("dados.txt"); }), ErrorCode::kPermissionDenied);
+      EXPECT_EQ(lockHolder_, other.pid());
+      EXPECT_EQ(fs_.calls(FileOperation::kClose), closes + 1);
+      EXPECT_EQ(readFile("dados.txt"), "bloque\x1A");
+    }
+    FollowedFile file = open("dados.txt");  // the lock is gone with its process
+    writeTo(file, "nuevo");
+    close(file);
+    EXPECT_EQ(readFile("dados.txt"), "bloquenuevo");
   }
-  FollowedFile file = open("dados.txt");  // the lock is gone with its process
-  writeTo(file, "nuevo");
-  close(file);
-  EXPECT_EQ(readFile("dados.txt"), "bloquenuevo");
 }
 
 TEST_F(FollowedFileTest, AnOpenFileIsLockedAgainstOtherProcessesUntilItsHandleCloses) {
-  FollowedFile file = open("dados.txt");
-  EXPECT_THROW(LockHoldingProcess other(pathOf("dados.txt")), std::runtime_error);
-  close(file);
-  EXPECT_NO_THROW(LockHoldingProcess other(pathOf("dados.txt")));
+  for (const LockKind kind : {LockKind::kProcess, LockKind::kOpenFile}) {
+    FollowedFile file = open("dados.txt");
+    EXPECT_THROW(LockHoldingProcess other(pathOf("dados.txt"), kind), std::runtime_error);
+    close(file);
+    EXPECT_NO_THROW(LockHoldingProcess other(pathOf("dados.txt"), kind));
+  }
+}
+
+// A device, a pipe or a socket named by dados.txt is shared as it is, unlocked: a lock there would
+// keep out runs in other directories whose dados.txt names the same device.
+TEST_F(FollowedFileTest, DevicesAndPipesAreUsedUnlocked) {
+  ASSERT_EQ(::symlink("/dev/null", pathOf("dados.txt").c_str()), 0);
+  FollowedFile first = open("dados.txt");
+  FollowedFile second = open("dados.txt");
+  EXPECT_FALSE(first.isRegular());
+  EXPECT_EQ(fs_.calls(FileOperation::kLockExclusive), 0);
+  writeTo(first, "nada");
+  first.follow(context());
+  EXPECT_TRUE(first.isOpen());
+  close(first);
+  close(second);
+
+  ASSERT_EQ(::mkfifo(pathOf("tuberia").c_str(), 0644), 0);
+  const int reader = ::open(pathOf("tuberia").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  FollowedFile pipe = open("tuberia");
+  EXPECT_EQ(fs_.calls(FileOperation::kLockExclusive), 0);
+  close(pipe);
+  ::close(reader);
 }
 
 TEST_F(FollowedFileTest, AFileSystemWithoutLocksIsUsedUnlocked) {
@@ -603,15 +642,72 @@ TEST_F(FollowedFileTest, AFailedReopeningLeavesTheFileClosed) {
   }
 }
 
-TEST_F(FollowedFileTest, AReplacementLockedByAnotherProcessIsRefusedAndItsHolderNamed) {
+// A file put in place of the open one and locked by another run: its lock is waited for a short
+// while (the other may be a run just ending), then the step stops with "Permission denied" and
+// names the holder; the file is closed and neither file touched.
+TEST_F(FollowedFileTest, AReplacementLockedByAnotherProcessIsWaitedForThenRefused) {
+  for (const LockKind kind : {LockKind::kProcess, LockKind::kOpenFile}) {
+    SCOPED_TRACE(kind == LockKind::kProcess ? "a process lock" : "a lock of the open file");
+    ::unlink(pathOf("dados.txt").c_str());
+    lockHolder_.reset();
+    FollowedFile file = open("dados.txt");
+    writeFile("nuevo.tmp", "nuevo");
+    LockHoldingProcess other(pathOf("nuevo.tmp"), kind);
+    ASSERT_EQ(::rename(pathOf("nuevo.tmp").c_str(), pathOf("dados.txt").c_str()), 0);
+    const int pauses = fs_.calls(FileOperation::kPause);
+    EXPECT_EQ(failureOf([&] { file.follow(context()); }), ErrorCode::kPermissionDenied);
+    EXPECT_EQ(fs_.calls(FileOperation::kPause) - pauses, kReplacementLockTries);
+    EXPECT_EQ(lockHolder_, other.pid());
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(readFile("dados.txt"), "nuevo");
+  }
+}
+
+TEST_F(FollowedFileTest, AReplacementWhoseLockIsLetGoWhileWaitingIsTaken) {
   FollowedFile file = open("dados.txt");
   writeFile("nuevo.tmp", "nuevo");
   LockHoldingProcess other(pathOf("nuevo.tmp"));
   ASSERT_EQ(::rename(pathOf("nuevo.tmp").c_str(), pathOf("dados.txt").c_str()), 0);
+  fs_.beforeCall(FileOperation::kPause, 3, [&other] { other.letGo(); });
+  file.follow(context());
+  EXPECT_EQ(fs_.calls(FileOperation::kPause), 3);
+  EXPECT_FALSE(lockHolder_);
+  writeTo(file, "!");
+  EXPECT_THROW(LockHoldingProcess again(pathOf("dados.txt")), std::runtime_error);
+  close(file);
+  EXPECT_EQ(readFile("dados.txt"), "nuevo!");
+}
+
+// While a stop runs, nothing waits: a locked replacement is refused at once.
+TEST_F(FollowedFileTest, AStopDoesNotWaitForTheLockOfAReplacement) {
+  FollowedFile file = open("dados.txt");
+  writeFile("nuevo.tmp", "nuevo");
+  LockHoldingProcess other(pathOf("nuevo.tmp"));
+  ASSERT_EQ(::rename(pathOf("nuevo.tmp").c_str(), pathOf("dados.txt").c_str()), 0);
+  noWait_ = true;
   EXPECT_EQ(failureOf([&] { file.follow(context()); }), ErrorCode::kPermissionDenied);
-  EXPECT_EQ(lockHolder_, other.pid());
+  EXPECT_EQ(fs_.calls(FileOperation::kPause), 0);
+}
+
+// A symbolic link is followed when the run opens dados.txt at its start, never when it opens it
+// again after a replacement: the link may lead to a file the run must not write.
+TEST_F(FollowedFileTest, ALinkPutInPlaceOfTheFileIsNotFollowed) {
+  writeFile("destino.txt", "ajeno\r\n");
+  ASSERT_EQ(::symlink(pathOf("destino.txt").c_str(), pathOf("dados.txt").c_str()), 0);
+  FollowedFile linked = open("dados.txt");  // at the start: the link's target
+  writeTo(linked, "bloque\r\n");
+  close(linked);
+  EXPECT_EQ(readFile("destino.txt"), "ajeno\r\nbloque\r\n");
+  ASSERT_EQ(::unlink(pathOf("dados.txt").c_str()), 0);
+
+  FollowedFile file = open("dados.txt");
+  writeTo(file, "bloque\r\n");
+  ASSERT_EQ(::symlink(pathOf("destino.txt").c_str(), pathOf("enlace").c_str()), 0);
+  ASSERT_EQ(::rename(pathOf("enlace").c_str(), pathOf("dados.txt").c_str()), 0);
+  EXPECT_EQ(failureOf([&] { file.follow(context()); }), ErrorCode::kPathFileAccessError);
   EXPECT_FALSE(file.isOpen());
-  EXPECT_EQ(readFile("dados.txt"), "nuevo");
+  EXPECT_EQ(fs_.openLinkRules().back(), FinalLink::kRefuse);
+  EXPECT_EQ(readFile("destino.txt"), "ajeno\r\nbloque\r\n");
 }
 
 TEST_F(FollowedFileTest, AnInterruptedCloseOfTheReplacedFileStillOpensTheNewOne) {
