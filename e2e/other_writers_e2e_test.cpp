@@ -239,7 +239,7 @@ TEST(OtherWriters, ALineAppendedAfterTheMarkDuringTheRunIsKept) {
   }
 }
 
-// Without another writer the block goes over the mark, as on the old system.
+// Without another writer the block goes over the mark.
 TEST(OtherWriters, WithNoOtherWriterTheBlockGoesOverTheMark) {
   ProgramSandbox sandbox;
   sandbox.writeFile("dados.txt", "previo\r\n\x1A" + std::string(40, 'x'));
