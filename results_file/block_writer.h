@@ -9,9 +9,10 @@
 //
 // A write that stores fewer bytes than asked (a full disk, the file-size limit) is carried on; when
 // a later one fails, or another process's bytes came between two parts, the block's bytes in the
-// file are cut off again (the file is truncated to where the block began) provided nothing follows
-// them; otherwise they stay, and the outcome says so. A file is never cut below where this run's
-// block began.
+// file are cut off again (the file is truncated to where the block began: the found end, or the
+// mark once part of the block lies over it, what followed the mark going with it) provided nothing
+// follows them; otherwise they stay, and the outcome says so. A file is never cut below where this
+// run's block began.
 #pragma once
 
 #include <cerrno>
