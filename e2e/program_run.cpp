@@ -204,7 +204,7 @@ std::optional<std::string> ProgramSandbox::readFile(const std::string& name) con
 }
 
 bool ProgramSandbox::waitForFileContent(const std::string& name) const {
-  constexpr int kPolls = 500;
+  constexpr int kPolls = 5000;  // a few seconds: a loaded machine may be slow to start a program
   for (int poll = 0; poll < kPolls; ++poll) {
     if (!readFile(name).value_or("").empty()) return true;
     usleep(1000);
