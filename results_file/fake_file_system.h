@@ -7,6 +7,7 @@
 // write and read at most a few per read (partial transfers), interrupt writes with EINTR, fail the
 // Nth call of any operation, and run a test's action before a chosen call. A failed call does
 // nothing, except close, which closes the real handle and then reports the failure (as Linux does).
+// A pause between two tries of a lock returns at once.
 #pragma once
 
 #include <cstddef>
