@@ -700,14 +700,20 @@ TEST_F(FollowedFileTest, ALinkPutInPlaceOfTheFileIsNotFollowed) {
   EXPECT_EQ(readFile("destino.txt"), "ajeno\r\nbloque\r\n");
   ASSERT_EQ(::unlink(pathOf("dados.txt").c_str()), 0);
 
-  FollowedFile file = open("dados.txt");
-  writeTo(file, "bloque\r\n");
-  ASSERT_EQ(::symlink(pathOf("destino.txt").c_str(), pathOf("enlace").c_str()), 0);
-  ASSERT_EQ(::rename(pathOf("enlace").c_str(), pathOf("dados.txt").c_str()), 0);
-  EXPECT_EQ(failureOf([&] { file.follow(context()); }), ErrorCode::kPathFileAccessError);
-  EXPECT_FALSE(file.isOpen());
-  EXPECT_EQ(fs_.openLinkRules().back(), FinalLink::kRefuse);
-  EXPECT_EQ(readFile("destino.txt"), "ajeno\r\nbloque\r\n");
+  // A link to a file, and one to nothing yet (which a creation would make).
+  for (const std::string target : {"destino.txt", "nuevo.txt"}) {
+    SCOPED_TRACE(target);
+    ::unlink(pathOf("dados.txt").c_str());
+    FollowedFile file = open("dados.txt");
+    writeTo(file, "bloque\r\n");
+    ASSERT_EQ(::symlink(pathOf(target).c_str(), pathOf("enlace").c_str()), 0);
+    ASSERT_EQ(::rename(pathOf("enlace").c_str(), pathOf("dados.txt").c_str()), 0);
+    EXPECT_EQ(failureOf([&] { file.follow(context()); }), ErrorCode::kPathFileAccessError);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(fs_.openLinkRules().back(), FinalLink::kRefuse);
+    EXPECT_EQ(readFile("destino.txt"), "ajeno\r\nbloque\r\n");
+    EXPECT_FALSE(stdfs::exists(pathOf("nuevo.txt")));
+  }
 }
 
 TEST_F(FollowedFileTest, AnInterruptedCloseOfTheReplacedFileStillOpensTheNewOne) {
