@@ -177,7 +177,8 @@ TEST(Limits, TheFileSizeLimitIsDiskFullAndLeavesWholeBlocks) {
     ASSERT_GT(expected.size() + blocks[c.wholeBlocks].size(), c.kibibytes * 1024u);
 
     ProgramSandbox sandbox;
-    // The shell counts the limit in blocks of 512 bytes.
+    // The shell counts the limit in blocks of 512 bytes. The limit holds for standard output too,
+    // a file here: the transcript (about 700 bytes) stays under the smallest.
     const std::string limited = sandbox.writeScript(
         "limited", "ulimit -f " + std::to_string(c.kibibytes * 2) + " && exec " + kVolmera);
     const RunResult result = sandbox.run(limited, kSmall + kBig + kBig + "0\rn");
