@@ -55,13 +55,15 @@ void charting(benchmark::State& state, Output output) {
     size_t size = 0;
     switch (output) {
       case Output::kTerminal:
-        size = terminalChart(title, distribution, summary, {80, 25, Charset::kUtf8, false}).size();
+        size =
+            terminalChart(title, distribution, summary, {80, 25, Charset::kUtf8, ChanceView::kEach})
+                .size();
         break;
       case Output::kTable:
         size = plainTable(title, distribution).size();
         break;
       case Output::kSvg:
-        size = svgChart(title, distribution, summary, false).size();
+        size = svgChart(title, distribution, summary, ChanceView::kEach).size();
         break;
     }
     benchmark::DoNotOptimize(size);

@@ -164,7 +164,8 @@ TEST(GraficoE2e, ThePipeOutputOf2d6IsTheExactTable) {
   std::string expected = "# 2d6\n";
   for (int total = 2; total <= 12; ++total) {
     const int ways = total <= 7 ? total - 1 : 13 - total;  // of 36
-    expected += std::to_string(total) + "\t" + sixths[ways - 1] + "\t" + orMore[total - 2] + "\n";
+    expected += std::to_string(total) + "\t" + sixths[ways - 1] + "\t" + orMore[total - 2] + "\t" +
+                orMore[12 - total] + "\n";  // or less: the mirror of or more
   }
   EXPECT_EQ(result.out, expected);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "grafico/distribution.h"
 #include "grafico/system.h"
 
 namespace dados::grafico::texts {
@@ -69,6 +70,19 @@ inline std::string neitherFileNorRoll(std::string_view argument, std::string_vie
 }
 inline std::string noMemory(std::string_view roll) {
   return "no hay memoria para contar " + std::string(roll);
+}
+
+// What a chart shows, after its roll in the title.
+inline std::string_view chartKind(ChanceView view) {
+  switch (view) {
+    case ChanceView::kEach:
+      return " · % de cada total";
+    case ChanceView::kAtLeast:
+      return " · % de ese total o más";
+    case ChanceView::kAtMost:
+      return " · % de ese total o menos";
+  }
+  return " · % de cada total";
 }
 
 // The title of a block's chart.
