@@ -148,14 +148,24 @@ Layout layoutOf(const Distribution& distribution, size_t room, ChanceView view) 
   if (size <= room) return {0, 0, 1, size, 0, 0};
   const Tails tails = smallTails(distribution);
   const bool mirrored = view == ChanceView::kEach && isSymmetric(distribution);
+  const auto layoutWith = [&](size_t length) {
+    return mirrored ? mirroredLayout(size, std::min(tails.low, tails.high), length, room)
+                    : lopsidedLayout(distribution, tails, length, room, partEndFor(view));
+  };
   // Shorter groups than this leave more than room + 2 bars in the middle.
   const size_t middle = size - tails.low - tails.high;
-  for (size_t length = std::max<size_t>(1, middle / (room + 2));; ++length) {
-    const std::optional<Layout> layout =
-        mirrored ? mirroredLayout(size, std::min(tails.low, tails.high), length, room)
-                 : lopsidedLayout(distribution, tails, length, room, partEndFor(view));
-    if (layout) return *layout;
+  size_t length = std::max<size_t>(1, middle / (room + 2));
+  std::optional<Layout> shortest;
+  for (; !shortest; ++length) shortest = layoutWith(length);
+  // A cumulative bar shows one total, whatever its group's length; a shorter group in the chart
+  // of each total is a lower bar, a slope the roll may not have (a flat die): groups all of one
+  // length are worth longer ones, as long as they are not too few to show a shape.
+  if (view != ChanceView::kEach || partsOf(*shortest) == 0) return *shortest;
+  for (; length * kEqualLengthDivisor <= shortest->length * kEqualLengthFactor; ++length) {
+    const std::optional<Layout> equal = layoutWith(length);
+    if (equal && partsOf(*equal) == 0 && barsOf(*equal) >= kFewestBars) return *equal;
   }
+  return *shortest;
 }
 
 // The totals from index `from` to index `to` (both included) as one bar.

@@ -4,9 +4,11 @@
 //
 // The groups are the shortest that fit. When no layout of those lets every group have that
 // length, an end group is shorter (never a middle one: the bars are highest there, and one of
-// another length would draw a peak or a notch that the roll does not have). The chart of each
-// total of a symmetric distribution is symmetric: its folded tails and shorter end groups are
-// mirrored. Of the layouts left, the one with the most groups and then the least folded is taken.
+// another length would draw a peak or a notch that the roll does not have); in the chart of each
+// total, where a shorter group is a lower bar, groups all of one length are taken instead when
+// they are at most half as long again and make kFewestBars at least. The chart of each total of a
+// symmetric distribution is symmetric: its folded tails and shorter end groups are mirrored. Of the
+// layouts left, the one with the most groups and then the least folded is taken.
 //
 // A bar's count depends on the view: the outcomes of its totals (kEach), of its first total or
 // more (kAtLeast), of its last total or less (kAtMost); shownTotal names the total whose chance
@@ -26,6 +28,10 @@ namespace dados::grafico {
 inline constexpr int kTailDivisor = 10000;
 // A chart has room for at least this many bars, whatever it is given.
 inline constexpr int kFewestBars = 3;
+// In the chart of each total, groups all of one length are taken when they are at most this
+// much longer (kEqualLengthFactor / kEqualLengthDivisor) than the shortest that fit.
+inline constexpr size_t kEqualLengthFactor = 3;
+inline constexpr size_t kEqualLengthDivisor = 2;
 
 enum class BarKind { kTotal, kGroup, kLowTail, kHighTail };
 

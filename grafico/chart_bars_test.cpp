@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "grafico/roll_notation.h"
@@ -125,35 +126,38 @@ TEST(ChartBarsTest, SymmetricRollsGetSymmetricChartsWithoutAnOddGroupInTheMiddle
 }
 
 // The shortest group length any layout the rules allow could fit in `room` bars, found by
-// trying them all: tails of up to the small tails' totals, end groups shorter than the groups,
-// mirrored ones for a chart that is mirrored, else at most one.
-size_t shortestLength(const Distribution& d, size_t room, bool mirrored) {
+// trying them all: tails of up to the small tails' totals, end groups shorter than the groups
+// (unless `equal`, which also wants kFewestBars at least), mirrored ones for a chart that is
+// mirrored, else at most one.
+size_t shortestLength(const Distribution& d, size_t room, bool mirrored, bool equal) {
   const size_t size = d.ways.size();
   if (size <= room) return 1;
   const Tails tails = smallTails(d);
-  for (size_t length = 1;; ++length) {
+  for (size_t length = 1; length <= size; ++length) {
     for (size_t low = 0; low <= tails.low; ++low) {
       for (size_t high = 0; high <= tails.high && low + high < size; ++high) {
         if (mirrored && high != low) continue;
         for (size_t lowPart = 0; lowPart < length; ++lowPart) {
           for (size_t highPart = 0; highPart < length; ++highPart) {
             if (mirrored ? lowPart != highPart : lowPart > 0 && highPart > 0) continue;
+            if (equal && lowPart + highPart > 0) continue;
             const size_t ends = low + high + lowPart + highPart;
             if (ends > size || (size - ends) % length != 0) continue;
             const size_t bars =
                 (size - ends) / length + (low > 0) + (high > 0) + (lowPart > 0) + (highPart > 0);
-            if (bars <= room) return length;
+            if (bars <= room && (!equal || bars >= kFewestBars)) return length;
           }
         }
       }
     }
   }
+  return std::numeric_limits<size_t>::max();  // only with `equal`: none makes enough bars
 }
 
 TEST(ChartBarsTest, TheShortestGroupsThatFitCoveringEveryTotalOnce) {
   std::vector<Distribution> distributions;
-  for (const std::string_view text :
-       {"2d6", "3d6", "4d6", "2d12", "4d10", "20d2", "25d3", "d20+d4+2", "2d10-d6-11", "d37"}) {
+  for (const std::string_view text : {"2d6", "3d6", "4d6", "2d12", "4d10", "20d2", "25d3",
+                                      "d20+d4+2", "2d10-d6-11", "d37", "d64", "d100"}) {
     distributions.push_back(rolled(text));
   }
   // Lopsided ones, as other kinds of roll may give: a long thin high tail, and a slope.
@@ -185,7 +189,13 @@ TEST(ChartBarsTest, TheShortestGroupsThatFitCoveringEveryTotalOnce) {
         }
         const bool mirrored = view == ChanceView::kEach &&
                               d.ways == std::vector<Count>(d.ways.rbegin(), d.ways.rend());
-        EXPECT_EQ(static_cast<size_t>(longest), shortestLength(d, room, mirrored)) << where;
+        // The chart of each total takes groups of one length up to half as long again.
+        const size_t shortest = shortestLength(d, room, mirrored, false);
+        const size_t equal = shortestLength(d, room, mirrored, true);
+        const bool takesEqual = view == ChanceView::kEach &&
+                                equal != std::numeric_limits<size_t>::max() &&
+                                2 * equal <= 3 * shortest;
+        EXPECT_EQ(static_cast<size_t>(longest), takesEqual ? equal : shortest) << where;
         // Only the first and the last bar outside the tails may be shorter.
         size_t firstGroup = 0;
         size_t lastGroup = bars.size() - 1;
@@ -197,6 +207,20 @@ TEST(ChartBarsTest, TheShortestGroupsThatFitCoveringEveryTotalOnce) {
       }
     }
   }
+}
+
+TEST(ChartBarsTest, AFlatDieIsDrawnFlat) {
+  // 8192 totals in 21 bars: groups of 392 would need end groups of 372, two lower bars; 16
+  // groups of 512 show the die as it is. Its or-more chart shows one total a bar, and keeps the
+  // shortest groups.
+  const Distribution d = rolled("d8192");
+  const std::vector<Bar> each = chartBars(d, 21, ChanceView::kEach);
+  ASSERT_EQ(each.size(), 16u);
+  for (const Bar& bar : each) {
+    EXPECT_EQ(lengthOf(bar), 512);
+    EXPECT_EQ(bar.ways, 512);
+  }
+  EXPECT_EQ(lengthOf(chartBars(d, 21, ChanceView::kAtLeast)[0]), 391);
 }
 
 TEST(ChartBarsTest, WhatEachViewCounts) {
