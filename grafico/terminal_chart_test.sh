@@ -3,6 +3,7 @@
 # fit the pane without wrapping (the pane captured with wrapped lines joined is the same as
 # without), the title stays on the first row, and the chart has its bars and summary: 16 bars for
 # 3d6, grouped bars and both folded tails for 1000d6. In the C locale the chart of 3d6 is ASCII.
+# The charts that the README shows are the pane at 80x25, byte for byte.
 # Usage: terminal_chart_test.sh PATH_TO_DADOS_GRAFICO
 set -euo pipefail
 
@@ -52,6 +53,43 @@ EOF
   fi
   tmux_ kill-server 2>/dev/null || true
 }
+
+readme=$(dirname "${BASH_SOURCE[0]}")/../README.md
+
+# The chart that the README shows after its first mention of `dados-grafico ARGS`: the fenced
+# block that follows.
+readme_chart() {
+  awk -v command="\`dados-grafico $*\`" '
+    !mentioned && index($0, command) { mentioned = 1; next }
+    mentioned && /^```/ { if (inside) exit; inside = 1; next }
+    inside { print }' "$readme"
+}
+
+# Runs dados-grafico with the arguments in a pane of 80x25 and compares the pane with the README.
+check_readme() {
+  local dir="$work/readme-$*"
+  dir=${dir// /_}
+  mkdir -p "$dir"
+  local expected
+  expected=$(readme_chart "$@")
+  [[ -n $expected ]] || fail "the README shows no chart of dados-grafico $*"
+  printf '#!/bin/sh\ncd "%s" || exit 1\nenv LANG=C.UTF-8 LC_ALL=C.UTF-8 "%s" %s\necho $? >"%s/status"\nexec cat\n' \
+    "$dir" "$binary" "$*" "$dir" >"$dir/run.sh"
+  chmod +x "$dir/run.sh"
+  tmux_ new-session -d -s dados -x 80 -y 25 "$dir/run.sh"
+  wait_for "percentil 95:"
+  wait_for_end "$dir"
+  [[ $status == 0 ]] || fail "dados-grafico $*: exit status $status"
+  screen=$(capture)
+  [[ $screen == "$expected" ]] ||
+    fail "dados-grafico $* at 80x25 is not the README's chart: $(diff <(echo "$expected") <(echo "$screen"))"
+  tmux_ kill-server 2>/dev/null || true
+}
+
+for args in 3d6-11 1000d6 "--mas 3d6"; do
+  # shellcheck disable=SC2086
+  check_readme $args
+done
 
 for size in "80 25" "120 40"; do
   for roll in 3d6 1000d6; do
