@@ -1,12 +1,14 @@
 // Time of dados-grafico: the counting of a roll, then each way of showing it (summary, terminal
-// chart, plain table, SVG) on the longest admissible rolls; and whole runs over a results file of
-// 1,000 blocks in memory, as a table for a pipe and as charts for a terminal.
+// chart, plain table, SVG) on the longest admissible rolls, and the choice of the bars alone;
+// and whole runs over a results file of 1,000 blocks in memory, as a table for a pipe and as
+// charts for a terminal.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "grafico/chart_bars.h"
 #include "grafico/distribution.h"
 #include "grafico/fake_system.h"
 #include "grafico/grafico_run.h"
@@ -67,6 +69,21 @@ void charting(benchmark::State& state, Output output) {
         break;
     }
     benchmark::DoNotOptimize(size);
+  }
+  label(state);
+}
+
+// The choice of the bars alone, in every view, for a window with room for `state.range(1)` bars:
+// the fewest (a window of a few lines) and those of 80x25.
+void grouping(benchmark::State& state) {
+  const Distribution distribution = distributionOf(rollAt(state));
+  const int room = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    size_t bars = 0;
+    for (const ChanceView view : {ChanceView::kEach, ChanceView::kAtLeast, ChanceView::kAtMost}) {
+      bars += chartBars(distribution, room, view).size();
+    }
+    benchmark::DoNotOptimize(bars);
   }
   label(state);
 }
@@ -140,6 +157,9 @@ BENCHMARK(counting)->DenseRange(0, kRollCount - 1)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(charting, terminal, Output::kTerminal)
     ->DenseRange(0, kRollCount - 1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(grouping)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kRollCount - 1, 1), {kFewestBars, 21}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(charting, table, Output::kTable)
     ->DenseRange(0, kRollCount - 1)
     ->Unit(benchmark::kMillisecond);
