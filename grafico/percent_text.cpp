@@ -65,8 +65,9 @@ std::string glancePercent(const mpq_class& percent, int digits) {
   if (sgn(percent) == 0) return "0";
   if (percent == kPercentScale) return "100";
   const std::string text = significantPercent(percent, digits);
-  // Two of the digits are the whole percent's.
-  return readsWhole(text) ? belowWhole(digits - 2) : text;
+  // Two of the digits are the whole percent's; with two in all, 100 has an exponent ("1e+02").
+  const bool rounded = readsWhole(text) || text.find('e') != std::string::npos;
+  return rounded ? belowWhole(digits - 2) : text;
 }
 
 int percentDecimals(const std::vector<mpq_class>& percents) {

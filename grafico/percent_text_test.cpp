@@ -60,6 +60,10 @@ TEST(PercentTextTest, AGlanceIsFourSignificantDigitsWithoutAnExponent) {
       {"0", "0"},
   };
   for (const Case& c : cases) EXPECT_EQ(glancePercent(q(c.percent)), c.text) << c.percent;
+  // Two digits, as the SVG's note has them.
+  EXPECT_EQ(glancePercent(q("996/10"), 2), ">99");
+  EXPECT_EQ(glancePercent(q("994/10"), 2), "99");
+  EXPECT_EQ(glancePercent(q("123/10000"), 2), "0.012");
   EXPECT_EQ(glancePercent(mpq_class(100, power)), "<0.0001");  // 6^-1000, a chance of 1000d6
 }
 
