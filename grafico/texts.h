@@ -26,7 +26,7 @@ inline constexpr std::string_view kHelp =
     "\n"
     "  --mas              la probabilidad de sacar cada total o más\n"
     "  --menos            la probabilidad de sacar cada total o menos\n"
-    "  --grafico          el gráfico aunque la salida no sea una terminal (para\n"
+    "  --grafico          el gráfico aunque la salida no sea un terminal (para\n"
     "                     «less -R»: tan ancho como diga COLUMNS, o 80; tan largo\n"
     "                     como haga falta)\n"
     "  --ascii            el gráfico sólo con caracteres ASCII\n"
