@@ -83,7 +83,7 @@ class Run {
         return;
       }
       const FileError error =
-          system_.writeFile(path, svgChart(title, *distribution, summary, options_.atLeast));
+          system_.writeFile(path, svgChart(title, *distribution, summary, options_.view));
       if (error != FileError::kNone) {
         fail(texts::cannotWrite(path, texts::fileErrorText(error)), kStatusFailed);
       }
@@ -91,10 +91,11 @@ class Run {
     }
     std::string text = shownAny_ ? "\n" : "";
     shownAny_ = true;
-    if (terminal_.isTerminal) {
-      const ChartFrame frame{terminal_.width, terminal_.height,
-                             options_.ascii ? Charset::kAscii : terminal_.charset,
-                             options_.atLeast};
+    if (terminal_.isTerminal || options_.chart) {
+      // Not on a screen (--grafico into a pipe or a file), the chart is as long as it needs.
+      const ChartFrame frame{terminal_.width,
+                             terminal_.isTerminal ? terminal_.height : kUnlimitedHeight,
+                             options_.ascii ? Charset::kAscii : terminal_.charset, options_.view};
       for (const std::string& line : terminalChart(title, *distribution, summary, frame)) {
         text += line + "\n";
       }
