@@ -1,12 +1,14 @@
 // Time of dados-grafico: the counting of a roll, then each way of showing it (summary, terminal
-// chart, plain table, SVG) on the longest admissible rolls; and whole runs over a results file of
-// 1,000 blocks in memory, as a table for a pipe and as charts for a terminal.
+// chart, plain table, SVG) on the longest admissible rolls, and the choice of the bars alone;
+// and whole runs over a results file of 1,000 blocks in memory, as a table for a pipe and as
+// charts for a terminal.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "grafico/chart_bars.h"
 #include "grafico/distribution.h"
 #include "grafico/fake_system.h"
 #include "grafico/grafico_run.h"
@@ -55,16 +57,33 @@ void charting(benchmark::State& state, Output output) {
     size_t size = 0;
     switch (output) {
       case Output::kTerminal:
-        size = terminalChart(title, distribution, summary, {80, 25, Charset::kUtf8, false}).size();
+        size =
+            terminalChart(title, distribution, summary, {80, 25, Charset::kUtf8, ChanceView::kEach})
+                .size();
         break;
       case Output::kTable:
         size = plainTable(title, distribution).size();
         break;
       case Output::kSvg:
-        size = svgChart(title, distribution, summary, false).size();
+        size = svgChart(title, distribution, summary, ChanceView::kEach).size();
         break;
     }
     benchmark::DoNotOptimize(size);
+  }
+  label(state);
+}
+
+// The choice of the bars alone, in every view, for a window with room for `state.range(1)` bars:
+// the fewest (a window of a few lines) and those of 80x25.
+void grouping(benchmark::State& state) {
+  const Distribution distribution = distributionOf(rollAt(state));
+  const int room = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    size_t bars = 0;
+    for (const ChanceView view : {ChanceView::kEach, ChanceView::kAtLeast, ChanceView::kAtMost}) {
+      bars += chartBars(distribution, room, view).size();
+    }
+    benchmark::DoNotOptimize(bars);
   }
   label(state);
 }
@@ -138,6 +157,9 @@ BENCHMARK(counting)->DenseRange(0, kRollCount - 1)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(charting, terminal, Output::kTerminal)
     ->DenseRange(0, kRollCount - 1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(grouping)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kRollCount - 1, 1), {kFewestBars, 21}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(charting, table, Output::kTable)
     ->DenseRange(0, kRollCount - 1)
     ->Unit(benchmark::kMillisecond);

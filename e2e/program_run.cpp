@@ -21,8 +21,8 @@ namespace dados::e2e {
 namespace {
 
 constexpr const char* kInputFile = ".stdin";
-constexpr const char* kOutputFile = ".stdout";
-constexpr const char* kErrorFile = ".stderr";
+const std::string kOutputFile = ".stdout";
+const std::string kErrorFile = ".stderr";
 
 std::vector<std::string> buildEnvironment(
     const std::map<std::string, std::optional<std::string>>& changes) {
@@ -60,6 +60,13 @@ int waitForStatus(pid_t pid) {
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+std::string wholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 // An empty errorPath leaves stderr as it is.
@@ -127,9 +134,13 @@ RunResult ProgramSandbox::run(const std::string& binary, const std::string& inpu
 std::unique_ptr<RunningProgram> ProgramSandbox::start(const std::string& binary) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  const pid_t pid = spawnIn(dir_, binary, {}, pipeFds[0], "", path(kOutputFile), "", env_);
+  // Each started program has output files of its own: several may run at once.
+  const std::string number = std::to_string(++started_);
+  const std::string outputPath = path(kOutputFile + number);
+  const std::string errorPath = path(kErrorFile + number);
+  const pid_t pid = spawnIn(dir_, binary, {}, pipeFds[0], "", outputPath, errorPath, env_);
   close(pipeFds[0]);
-  return std::make_unique<RunningProgram>(pid, pipeFds[1], path(kOutputFile));
+  return std::make_unique<RunningProgram>(pid, pipeFds[1], outputPath, errorPath);
 }
 
 RunningProgram::~RunningProgram() {
@@ -178,15 +189,11 @@ RunResult RunningProgram::finish() {
   result.status = waitForStatus(pid_);
   finished_ = true;
   result.out = output();
+  result.err = wholeFile(errorPath_);
   return result;
 }
 
-std::string RunningProgram::output() const {
-  std::ifstream in(outputPath_, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string RunningProgram::output() const { return wholeFile(outputPath_); }
 
 std::optional<std::string> ProgramSandbox::readFile(const std::string& name) const {
   std::ifstream in(path(name), std::ios::binary);
@@ -197,7 +204,7 @@ std::optional<std::string> ProgramSandbox::readFile(const std::string& name) con
 }
 
 bool ProgramSandbox::waitForFileContent(const std::string& name) const {
-  constexpr int kPolls = 500;
+  constexpr int kPolls = 5000;  // a few seconds: a loaded machine may be slow to start a program
   for (int poll = 0; poll < kPolls; ++poll) {
     if (!readFile(name).value_or("").empty()) return true;
     usleep(1000);

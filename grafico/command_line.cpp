@@ -21,8 +21,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         optionsEnded = true;
       } else if (arg == "--ascii") {
         options.ascii = true;
-      } else if (arg == "--mas") {
-        options.atLeast = true;
+      } else if (arg == "--grafico") {
+        options.chart = true;
+      } else if (arg == "--mas" || arg == "--menos") {
+        const ChanceView view = arg == "--mas" ? ChanceView::kAtLeast : ChanceView::kAtMost;
+        if (options.view != ChanceView::kEach && options.view != view) {
+          line.error = "--mas y --menos no se pueden dar a la vez";
+          return line;
+        }
+        options.view = view;
       } else if (arg == "--help") {
         options.help = true;
       } else if (arg == "--version") {

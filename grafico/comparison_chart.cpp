@@ -5,7 +5,9 @@
 
 #include "counting/percentage.h"
 #include "grafico/chart_bars.h"
+#include "grafico/percent_text.h"
 #include "grafico/summary_text.h"
+#include "grafico/texts.h"
 
 namespace dados::grafico {
 namespace {
@@ -20,20 +22,21 @@ constexpr int kHeadLines = 2;
 constexpr int kColumnFrame = 3;
 constexpr int kFewestBarColumns = 4;
 
-// The value of each bar for one roll: the ways of its totals, or of its first total or more.
+// The value of each bar for one roll: the ways of its totals, or in the cumulative views those of
+// the total it shows or more (or less).
 std::vector<Count> barValues(const std::vector<Bar>& bars, const Distribution& distribution,
-                             bool atLeast) {
-  const std::vector<Count> cumulative = waysAtLeast(distribution);
+                             ChanceView view) {
+  const std::vector<Count> inView = waysInView(distribution, view);
   std::vector<Count> values;
   for (const Bar& bar : bars) {
-    const auto from = static_cast<size_t>(bar.first - distribution.lowest);
-    const auto to = static_cast<size_t>(bar.last - distribution.lowest);
-    if (atLeast) {
-      values.push_back(cumulative[from]);
+    if (view != ChanceView::kEach) {
+      values.push_back(inView[static_cast<size_t>(shownTotal(bar, view) - distribution.lowest)]);
       continue;
     }
     Count sum = 0;
-    for (size_t k = from; k <= to; ++k) sum += distribution.ways[k];
+    for (int64_t total = bar.first; total <= bar.last; ++total) {
+      sum += distribution.ways[static_cast<size_t>(total - distribution.lowest)];
+    }
     values.push_back(sum);
   }
   return values;
@@ -55,7 +58,7 @@ std::vector<std::string> comparisonChart(const std::vector<ShownRoll>& rolls,
   const std::string separator(glyphs.separator());
   std::string heading;
   for (const ShownRoll& roll : rolls) heading += (heading.empty() ? "" : separator) + roll.title;
-  heading += glyphs.text(frame.atLeast ? " · % de ese total o más" : " · % de cada total");
+  heading += glyphs.text(texts::chartKind(frame.view));
 
   // The texts under the bars: each roll's summary, then how the first fares against the others.
   std::vector<std::string> footer;
@@ -87,7 +90,7 @@ std::vector<std::string> comparisonChart(const std::vector<ShownRoll>& rolls,
 
   const std::vector<Distribution> distributions = onCommonTotals(rolls);
   const int maxBars = frame.height - kPromptLines - kHeadLines - static_cast<int>(footer.size());
-  const std::vector<Bar> bars = chartBars(mixture(distributions), maxBars, frame.atLeast);
+  const std::vector<Bar> bars = chartBars(mixture(distributions), maxBars, frame.view);
 
   std::vector<std::vector<mpq_class>> percents(rolls.size());
   std::vector<std::vector<double>> ratios(rolls.size());
@@ -95,7 +98,7 @@ std::vector<std::string> comparisonChart(const std::vector<ShownRoll>& rolls,
   double highest = 0;
   for (size_t r = 0; r < rolls.size(); ++r) {
     const Distribution& distribution = distributions[r];
-    for (const Count& value : barValues(bars, distribution, frame.atLeast)) {
+    for (const Count& value : barValues(bars, distribution, frame.view)) {
       percents[r].push_back(percentOf(value, distribution.outcomes));
       ratios[r].push_back(nearestRatio(value, distribution.outcomes));
       highest = std::max(highest, ratios[r].back());
@@ -109,7 +112,7 @@ std::vector<std::string> comparisonChart(const std::vector<ShownRoll>& rolls,
   int textWidth = 0;
   std::vector<std::string> labels;
   for (const Bar& bar : bars) {
-    labels.push_back(barLabel(bar, glyphs));
+    labels.push_back(barLabel(bar, frame.view, glyphs));
     labelWidth = std::max(labelWidth, displayWidth(labels.back()));
   }
   std::vector<std::vector<std::string>> texts(rolls.size());

@@ -26,23 +26,24 @@ std::string repeat(std::string_view piece, int times) {
 
 TEST(ComparisonChartTest, TwoRollsSideBySideAsBytes) {
   // 44 columns: label 1 and a blank, then two columns of 21: the axis, 13 bar columns, a blank,
-  // "50.0%" and a blank between them. Both rolls are drawn to the scale of the highest bar, a half.
+  // "50.0%" and a blank between them; an impossible total reads "0%". Both rolls are drawn to the scale of the highest bar, a half.
   const std::vector<std::string> expected = {
       "d2; d2+1 - % de cada total",
       "   d2                   d2+1",
-      "1 |" + repeat("#", 13) + " 50.0% |" + repeat(" ", 13) + "  0.0%",
+      "1 |" + repeat("#", 13) + " 50.0% |" + repeat(" ", 13) + "    0%",
       "2 |" + repeat("#", 13) + " 50.0% |" + repeat("#", 13) + " 50.0%",
-      "3 |" + repeat(" ", 13) + "  0.0% |" + repeat("#", 13) + " 50.0%",
+      "3 |" + repeat(" ", 13) + "    0% |" + repeat("#", 13) + " 50.0%",
       "d2; media: 1.5; desviacion tipica: 0.5",
       "minimo: 1; maximo: 2; mediana: 1",
       "percentil 5: 1; percentil 95: 2",
       "d2+1; media: 2.5; desviacion tipica: 0.5",
       "minimo: 2; maximo: 3; mediana: 2",
       "percentil 5: 2; percentil 95: 3",
-      "d2 frente a d2+1: mayor 0.0%; igual 25.0%",
+      "d2 frente a d2+1: mayor 0%; igual 25.0%",
       "menor 75.0%",
   };
-  EXPECT_EQ(comparisonChart(shown({"d2", "d2+1"}), {44, 30, Charset::kAscii, false}), expected);
+  EXPECT_EQ(comparisonChart(shown({"d2", "d2+1"}), {44, 30, Charset::kAscii, ChanceView::kEach}),
+            expected);
 }
 
 TEST(ComparisonChartTest, FitsTheFrameWithTheSameBarsForEveryRoll) {
@@ -59,7 +60,7 @@ TEST(ComparisonChartTest, FitsTheFrameWithTheSameBarsForEveryRoll) {
   };
   for (const Case& c : cases) {
     const std::vector<std::string> lines =
-        comparisonChart(shown(c.rolls), {c.width, c.height, Charset::kUtf8, false});
+        comparisonChart(shown(c.rolls), {c.width, c.height, Charset::kUtf8, ChanceView::kEach});
     EXPECT_LE(static_cast<int>(lines.size()), c.height - 1) << c.rolls[0];
     for (const std::string& line : lines) {
       EXPECT_LE(displayWidth(line), c.width) << line;

@@ -9,6 +9,7 @@
 #include "grafico/decimal_text.h"
 #include "grafico/summary_text.h"
 #include "grafico/svg_markup.h"
+#include "grafico/texts.h"
 
 namespace dados::grafico {
 namespace {
@@ -42,7 +43,7 @@ std::string percentChance(const mpq_class& chance, int digits) {
 
 }  // namespace
 
-std::string comparisonSvg(const std::vector<ShownRoll>& rolls, bool atLeast) {
+std::string comparisonSvg(const std::vector<ShownRoll>& rolls, ChanceView view) {
   const std::vector<Distribution> distributions = onCommonTotals(rolls);
   const Distribution mixed = mixture(distributions);
   const Tails tails = smallTails(mixed);
@@ -50,7 +51,7 @@ std::string comparisonSvg(const std::vector<ShownRoll>& rolls, bool atLeast) {
   const size_t end = mixed.ways.size() - tails.high;
   std::vector<std::vector<Count>> values;
   for (const Distribution& distribution : distributions) {
-    values.push_back(atLeast ? waysAtLeast(distribution) : distribution.ways);
+    values.push_back(waysInView(distribution, view));
   }
   double top = 0;
   for (size_t r = 0; r < rolls.size(); ++r) {
@@ -92,7 +93,7 @@ std::string comparisonSvg(const std::vector<ShownRoll>& rolls, bool atLeast) {
 
   std::string heading;
   for (const ShownRoll& roll : rolls) heading += (heading.empty() ? "" : " · ") + roll.title;
-  heading += atLeast ? " · % de ese total o más" : " · % de cada total";
+  heading += texts::chartKind(view);
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +

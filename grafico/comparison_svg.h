@@ -1,7 +1,7 @@
 // The chart of several rolls as one standalone SVG picture: for each total a bar per roll, side
-// by side in the roll's colour (class "bar roll-1", "bar roll-2"...), a legend that names the
-// rolls, both axes, and under the chart each roll's summary and the chances that the first roll
-// is higher, equal or lower than each of the others.
+// by side in the roll's colour (or of the total or more, or less) (class "bar roll-1", "bar
+// roll-2"...), a legend that names the rolls, both axes, and under the chart each roll's summary
+// and the chances that the first roll is higher, equal or lower than each of the others.
 //
 // The totals are those of all the rolls; the tails where their mixture holds less than 0.01%
 // (compared_rolls.h, chart_bars.h) are left out and named in a note.
@@ -18,6 +18,6 @@ namespace dados::grafico {
 inline constexpr size_t kRollColours = 4;
 
 // The whole SVG document. REQUIRES: 2 <= rolls.size() <= kRollColours.
-std::string comparisonSvg(const std::vector<ShownRoll>& rolls, bool atLeast);
+std::string comparisonSvg(const std::vector<ShownRoll>& rolls, ChanceView view);
 
 }  // namespace dados::grafico

@@ -28,8 +28,10 @@ std::string comparisonTable(const std::vector<ShownRoll>& rolls) {
   table += "\n";
   const std::vector<Distribution> distributions = onCommonTotals(rolls);
   std::vector<std::vector<Count>> atLeast;
+  std::vector<std::vector<Count>> atMost;
   for (const Distribution& distribution : distributions) {
     atLeast.push_back(waysAtLeast(distribution));
+    atMost.push_back(waysAtMost(distribution));
   }
   const Distribution& first = distributions.front();
   for (size_t k = 0; k < first.ways.size(); ++k) {
@@ -40,6 +42,8 @@ std::string comparisonTable(const std::vector<ShownRoll>& rolls) {
       table += significantText(mpq_class(distributions[r].ways[k], outcomes), kTableDigits);
       table += '\t';
       table += significantText(mpq_class(atLeast[r][k], outcomes), kTableDigits);
+      table += '\t';
+      table += significantText(mpq_class(atMost[r][k], outcomes), kTableDigits);
     }
     table += "\n";
   }

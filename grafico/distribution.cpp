@@ -165,6 +165,28 @@ std::vector<Count> waysAtLeast(const Distribution& distribution) {
   return atLeast;
 }
 
+std::vector<Count> waysAtMost(const Distribution& distribution) {
+  std::vector<Count> atMost(distribution.ways.size());
+  Count sum = distribution.below;
+  for (size_t k = 0; k < atMost.size(); ++k) {
+    sum += distribution.ways[k];
+    atMost[k] = sum;
+  }
+  return atMost;
+}
+
+std::vector<Count> waysInView(const Distribution& distribution, ChanceView view) {
+  switch (view) {
+    case ChanceView::kEach:
+      return distribution.ways;
+    case ChanceView::kAtLeast:
+      return waysAtLeast(distribution);
+    case ChanceView::kAtMost:
+      return waysAtMost(distribution);
+  }
+  return distribution.ways;
+}
+
 RollSummary summarize(const Roll& roll, const Distribution& distribution) {
   const bool exact = sgn(distribution.below) == 0 && sgn(distribution.above) == 0;
   const bool kept = std::any_of(roll.terms.begin(), roll.terms.end(), keepsSome);

@@ -98,6 +98,10 @@ TEST(DistributionTest, CountsStartAtTheLowestTotalWhateverTheSigns) {
   EXPECT_EQ(d.ways, (std::vector<Count>{1, 2, 1}));
   EXPECT_EQ(d.outcomes, 4);
   EXPECT_EQ(waysAtLeast(d), (std::vector<Count>{4, 3, 1}));
+  EXPECT_EQ(waysAtMost(d), (std::vector<Count>{1, 3, 4}));
+  EXPECT_EQ(waysInView(d, ChanceView::kEach), d.ways);
+  EXPECT_EQ(waysInView(d, ChanceView::kAtLeast), waysAtLeast(d));
+  EXPECT_EQ(waysInView(d, ChanceView::kAtMost), waysAtMost(d));
 }
 
 TEST(DistributionTest, MedianAndPercentilesAreTheFirstTotalsReachingTheirShare) {
@@ -243,8 +247,15 @@ TEST(DistributionTest, MeanAndSpreadOfExplodingDiceAreThoseWithoutEnd) {
   EXPECT_EQ(summary.median, -4);
   EXPECT_EQ(summary.percentile5, -11);
   EXPECT_EQ(summary.percentile95, -1);
-  EXPECT_EQ(waysAtLeast(distributionOf(rollOf("d6!"))).front(),
-            distributionOf(rollOf("d6!")).outcomes);
+  // The cumulative chances count the rest on their side of the totals.
+  const Distribution up = distributionOf(rollOf("d6!"));
+  const Distribution down = distributionOf(rollOf("-d6!"));
+  EXPECT_EQ(waysAtLeast(up).front(), up.outcomes);
+  EXPECT_EQ(waysAtLeast(up).back(), up.ways.back() + up.above);
+  EXPECT_EQ(waysAtMost(up).back(), up.outcomes - up.above);
+  EXPECT_EQ(waysAtMost(down).front(), down.ways.front() + down.below);
+  EXPECT_EQ(waysAtMost(down).back(), down.outcomes);
+  EXPECT_EQ(waysAtLeast(down).front(), down.outcomes - down.below);
 }
 
 TEST(DistributionTest, StandardDeviationOfPerfectSquaresIsExact) {

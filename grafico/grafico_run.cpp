@@ -63,11 +63,11 @@ class Run {
       rolls.push_back(ShownRoll{rollText(*parse.roll), std::move(*distribution), summary});
     }
     if (options_.svgPath) {
-      writeSvg(*options_.svgPath, comparisonSvg(rolls, options_.atLeast));
+      writeSvg(*options_.svgPath, comparisonSvg(rolls, options_.view));
       return;
     }
     std::string text;
-    if (terminal_.isTerminal) {
+    if (terminal_.isTerminal || options_.chart) {
       for (const std::string& line : comparisonChart(rolls, chartFrame())) text += line + "\n";
     } else {
       text = comparisonTable(rolls);
@@ -110,9 +110,10 @@ class Run {
     }
   }
 
+  // Not on a screen (--grafico into a pipe or a file), the chart is as long as it needs.
   ChartFrame chartFrame() const {
-    return ChartFrame{terminal_.width, terminal_.height,
-                      options_.ascii ? Charset::kAscii : terminal_.charset, options_.atLeast};
+    return ChartFrame{terminal_.width, terminal_.isTerminal ? terminal_.height : kUnlimitedHeight,
+                      options_.ascii ? Charset::kAscii : terminal_.charset, options_.view};
   }
 
   void writeSvg(const std::string& path, const std::string& svg) {
@@ -132,12 +133,12 @@ class Run {
     const RollSummary summary = summarize(roll, *distribution);
     if (options_.svgPath) {
       writeSvg(numberedSvgPath(*options_.svgPath, number, count),
-               svgChart(title, *distribution, summary, options_.atLeast));
+               svgChart(title, *distribution, summary, options_.view));
       return;
     }
     std::string text = shownAny_ ? "\n" : "";
     shownAny_ = true;
-    if (terminal_.isTerminal) {
+    if (terminal_.isTerminal || options_.chart) {
       for (const std::string& line : terminalChart(title, *distribution, summary, chartFrame())) {
         text += line + "\n";
       }

@@ -2,9 +2,10 @@
 //
 // The argument is a results file (default dados.txt; "-" for standard input) when that path
 // exists or cannot be a roll, else a roll. Each readable block of the file, or the roll, is shown
-// in turn: as a chart on a terminal, as a plain table otherwise, or written to SVG files with
-// --svg. A damaged block is named on standard error and skipped. The results file is only read.
-// Exit status: 0; 1 when a block was skipped; 2 for a bad command line, roll or file.
+// in turn: as a chart on a terminal (or anywhere with --grafico, as long as it needs to be), as a
+// plain table otherwise, or written to SVG files with --svg. A damaged block is named on standard
+// error and skipped. The results file is only read. Exit status: 0; 1 when a block was skipped; 2
+// for a bad command line, roll or file.
 #pragma once
 
 #include <string>

@@ -19,8 +19,9 @@ const std::string kTwoBlocks =
     "Constante a sumar:           1 \r\n\r\nSuma | % = | %>=\r\n-----+-----+-----\r\n"
     "   0 |  25 | 100\r\n   1 |  50 |  75\r\n   2 |  25 |  25\r\n\r\n\r\n";
 
-const std::string k2d2Table = "# 2d2\n2\t0.25\t1\n3\t0.5\t0.75\n4\t0.25\t0.25\n";
-const std::string kListTable = "# d2-d2+1\n0\t0.25\t1\n1\t0.5\t0.75\n2\t0.25\t0.25\n";
+const std::string k2d2Table = "# 2d2\n2\t0.25\t1\t0.25\n3\t0.5\t0.75\t0.75\n4\t0.25\t0.25\t1\n";
+const std::string kListTable =
+    "# d2-d2+1\n0\t0.25\t1\t0.25\n1\t0.5\t0.75\t0.75\n2\t0.25\t0.25\t1\n";
 
 class GraficoRunTest : public ::testing::Test {
  protected:
@@ -174,10 +175,10 @@ TEST_F(GraficoRunTest, RollsComparedInOneTableOrOnePicture) {
   EXPECT_EQ(run({"d2", "vs", "d4"}), kStatusDone);
   EXPECT_EQ(system_.out,
             "# d2 · d4\n"
-            "1\t0.5\t1\t0.25\t1\n"
-            "2\t0.5\t0.5\t0.25\t0.75\n"
-            "3\t0\t0\t0.25\t0.5\n"
-            "4\t0\t0\t0.25\t0.25\n"
+            "1\t0.5\t1\t0.5\t0.25\t1\t0.25\n"
+            "2\t0.5\t0.5\t1\t0.25\t0.75\t0.5\n"
+            "3\t0\t0\t1\t0.25\t0.5\t0.75\n"
+            "4\t0\t0\t1\t0.25\t0.25\t1\n"
             "# d2 frente a d4: mayor 0.125 · igual 0.25 · menor 0.625\n");
   EXPECT_EQ(system_.err, "");
 

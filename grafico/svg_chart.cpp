@@ -9,8 +9,10 @@
 #include "grafico/chart_bars.h"
 #include "grafico/decimal_text.h"
 #include "grafico/glyphs.h"
+#include "grafico/percent_text.h"
 #include "grafico/summary_text.h"
 #include "grafico/svg_markup.h"
+#include "grafico/texts.h"
 
 namespace dados::grafico {
 namespace {
@@ -36,16 +38,15 @@ constexpr double kNarrowestGappedSlot = 3;
 constexpr double kMostYTicks = 8;
 constexpr double kMostXTicks = 16;
 constexpr int kNoteDigits = 2;
-constexpr int kTipDigits = 6;  // of the chance in a bar's tooltip
 constexpr std::string_view kSvgExtension = ".svg";
 
 }  // namespace
 
 std::string svgChart(std::string_view title, const Distribution& distribution,
-                     const RollSummary& summary, bool atLeast) {
+                     const RollSummary& summary, ChanceView view) {
   const Tails tails = smallTails(distribution);
   const std::vector<Count> cumulative = waysAtLeast(distribution);
-  const std::vector<Count>& values = atLeast ? cumulative : distribution.ways;
+  const std::vector<Count> values = waysInView(distribution, view);
   const size_t first = tails.low;
   const size_t end = distribution.ways.size() - tails.high;
   const double slots = static_cast<double>(end - first);
@@ -60,8 +61,7 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
     return kLeft + (index - static_cast<double>(first)) * slot;
   };
 
-  const std::string heading =
-      std::string(title) + (atLeast ? " · % de ese total o más" : " · % de cada total");
+  const std::string heading = std::string(title) + std::string(texts::chartKind(view));
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
@@ -77,15 +77,14 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
     std::string note = "fuera del gráfico, por debajo del 0.01%:";
     if (tails.low > 0) {
       note += " ≤ " + std::to_string(distribution.lowest + static_cast<int64_t>(first) - 1) + " (" +
-              significantText(percentOf(cumulative[0] - cumulative[first], distribution.outcomes),
-                              kNoteDigits) +
+              glancePercent(percentOf(cumulative[0] - cumulative[first], distribution.outcomes),
+                            kNoteDigits) +
               "%)";
     }
     if (tails.high > 0) {
       note += std::string(tails.low > 0 ? " y" : "") + " ≥ " +
               std::to_string(distribution.lowest + static_cast<int64_t>(end)) + " (" +
-              significantText(percentOf(cumulative[end], distribution.outcomes), kNoteDigits) +
-              "%)";
+              glancePercent(percentOf(cumulative[end], distribution.outcomes), kNoteDigits) + "%)";
     }
     svg += text(kWidth / 2, kTop / 2 + kLineHeight, "middle", note, " class=\"note\"");
   }
@@ -99,8 +98,7 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
     const int64_t total = distribution.lowest + static_cast<int64_t>(k);
     svg += "<rect class=\"bar\" x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" +
            number(slot * share) + "\" height=\"" + number(kTop + kPlotHeight - y) + "\"><title>" +
-           std::to_string(total) + ": " + significantText(percent, kTipDigits) +
-           "%</title></rect>\n";
+           std::to_string(total) + ": " + glancePercent(percent) + "%</title></rect>\n";
   }
   svg += "</g>\n";
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "grafico/distribution.h"
 #include "grafico/system.h"
 
 namespace dados::grafico::texts {
@@ -37,14 +38,18 @@ inline constexpr std::string_view kHelp =
     "grupo que guarda o quita; 100 dados que explotan; constante de -32768 a 32767.\n"
     "\n"
     "  --mas              la probabilidad de sacar cada total o más\n"
+    "  --menos            la probabilidad de sacar cada total o menos\n"
+    "  --grafico          el gráfico aunque la salida no sea un terminal (para\n"
+    "                     «less -R»: tan ancho como diga COLUMNS, o 80; tan largo\n"
+    "                     como haga falta)\n"
     "  --ascii            el gráfico sólo con caracteres ASCII\n"
     "  --svg ARCHIVO.svg  escribe el gráfico en SVG (si hay varios bloques, uno por\n"
     "                     bloque: ARCHIVO-1.svg, ARCHIVO-2.svg...)\n"
     "  --help             muestra esta ayuda\n"
     "  --version          muestra la versión\n"
     "\n"
-    "Sin terminal, escribe una tabla con tabuladores: total, probabilidad y\n"
-    "probabilidad de ese total o más.\n"
+    "Sin terminal, escribe una tabla con tabuladores: total, probabilidad,\n"
+    "probabilidad de ese total o más y probabilidad de ese total o menos.\n"
     "Estado de salida: 0 si todo fue bien, 1 si se omitió algún bloque dañado,\n"
     "2 si la orden, la tirada o un archivo no sirven o falta memoria para contar.\n";
 
@@ -85,6 +90,19 @@ inline std::string notARoll(std::string_view argument, std::string_view reason) 
 }
 inline std::string noMemory(std::string_view roll) {
   return "no hay memoria para contar " + std::string(roll);
+}
+
+// What a chart shows, after its roll in the title.
+inline std::string_view chartKind(ChanceView view) {
+  switch (view) {
+    case ChanceView::kEach:
+      return " · % de cada total";
+    case ChanceView::kAtLeast:
+      return " · % de ese total o más";
+    case ChanceView::kAtMost:
+      return " · % de ese total o menos";
+  }
+  return " · % de cada total";
 }
 
 // The title of a block's chart.
