@@ -30,6 +30,7 @@ constexpr double kLegendSwatch = 12;
 constexpr double kLegendGap = 24;
 constexpr double kSummaryCharacterWidth = 7;  // a rough average, to wrap the texts
 constexpr double kGroupShare = 0.8;           // of a total's slot, for its bars together
+constexpr double kHalfSlot = 0.5;  // a tick stands at the middle of its total's slot
 constexpr double kMostYTicks = 8;
 constexpr double kMostXTicks = 16;
 constexpr int kNoteDigits = 2;
@@ -161,7 +162,7 @@ std::string comparisonSvg(const std::vector<ShownRoll>& rolls, ChanceView view) 
   const int64_t lowest = mixed.lowest + static_cast<int64_t>(first);
   const int64_t highest = mixed.lowest + static_cast<int64_t>(end) - 1;
   for (int64_t total = lowest + ((step - lowest % step) % step); total <= highest; total += step) {
-    const double x = xOf(static_cast<double>(total - mixed.lowest) + 0.5);
+    const double x = xOf(static_cast<double>(total - mixed.lowest) + kHalfSlot);
     svg += line(x, kTop + kPlotHeight, x, kTop + kPlotHeight + kTickLength, " stroke=\"black\"");
     svg += text(x, kTop + kPlotHeight + 4 * kTickLength, "middle", std::to_string(total));
   }
