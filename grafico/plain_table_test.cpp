@@ -37,5 +37,20 @@ TEST(PlainTableTest, ConstantsAndChancesNoDoubleHolds) {
   EXPECT_TRUE(big.ends_with("\n6000\t7.0591e-779\t7.0591e-779\t1\n"));
 }
 
+TEST(PlainTableTest, ExplodingDiceNameTheirRestInTheFirstLine) {
+  // d6! passes 71 after twelve sixes, 6^-12; -d6! lies under -71 as often, and its chance of -71
+  // or less counts that rest.
+  const std::string up = tableOf("d6!");
+  EXPECT_TRUE(up.starts_with("# d6! · resto sin contar, más de 71: 4.59394e-10\n1\t0.166667\t1\t"))
+      << up;
+  EXPECT_TRUE(up.ends_with("\n71\t4.59394e-10\t9.18787e-10\t1\n")) << up;
+  const std::string down = tableOf("-d6!");
+  EXPECT_TRUE(
+      down.starts_with("# -d6! · resto sin contar, menos de -71: 4.59394e-10\n"
+                       "-71\t4.59394e-10\t1\t9.18787e-10\n"))
+      << down;
+  EXPECT_EQ(tableOf("4d6k3").find("resto"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dados::grafico

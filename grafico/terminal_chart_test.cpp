@@ -272,6 +272,19 @@ TEST(TerminalChartTest, ASummaryItemTooWideGoesOnTwoLines) {
                                                "percentil 5: 6", "percentil 95: 15"}));
 }
 
+TEST(TerminalChartTest, ExplodingDiceNameTheirRestOverTheSummary) {
+  for (const ChanceView view : {ChanceView::kEach, ChanceView::kAtLeast, ChanceView::kAtMost}) {
+    const std::vector<std::string> lines = chartOf("d6!", utf8(80, 25, view));
+    ASSERT_LE(lines.size(), 24u);
+    const auto rest =
+        std::find(lines.begin(), lines.end(), "resto sin contar, más de 71: 4.6e-08%");
+    ASSERT_NE(rest, lines.end());
+    ASSERT_NE(rest + 1, lines.end());
+    EXPECT_TRUE(rest[1].starts_with("media: 4.2 · ")) << rest[1];
+    EXPECT_NE(rest[1].find("máximo: sin límite"), std::string::npos) << rest[1];
+  }
+}
+
 TEST(TerminalChartTest, AnUnlimitedHeightGivesOneBarPerTotal) {
   const std::vector<std::string> lines = chartOf("1000d6", utf8(80, kUnlimitedHeight));
   EXPECT_EQ(barRows(lines).size(), 5001u);
