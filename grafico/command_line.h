@@ -15,7 +15,7 @@ struct Options {
   bool atLeast = false;  // --mas
   bool help = false;
   bool version = false;
-  std::optional<std::string> svgPath;
+  std::optional<std::string> svgPath;   // ends in ".svg"
   std::optional<std::string> argument;  // a file name, "-" or a roll
 };
 

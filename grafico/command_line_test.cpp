@@ -35,6 +35,9 @@ TEST(CommandLineTest, Errors) {
       {{"--svg"}, "falta el nombre del archivo SVG tras --svg"},
       {{"--svg="}, "falta el nombre del archivo SVG tras --svg"},
       {{"--svg", ""}, "falta el nombre del archivo SVG tras --svg"},
+      {{"--svg", "dados.txt"}, "el nombre del archivo SVG «dados.txt» no acaba en .svg"},
+      {{"--svg=2d12"}, "el nombre del archivo SVG «2d12» no acaba en .svg"},
+      {{"--svg", "t.SVG"}, "el nombre del archivo SVG «t.SVG» no acaba en .svg"},
       {{"--grande"}, "la opción «--grande» no existe"},
       {{"3d6", "2d6"}, "sobra «2d6»: se lee un solo archivo o una sola tirada"},
   };

@@ -200,12 +200,8 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
 
 std::string numberedSvgPath(const std::string& path, int number, int count) {
   if (count <= 1) return path;
-  std::string suffix = "-";
-  suffix += std::to_string(number);
-  if (path.ends_with(kSvgExtension)) {
-    return path.substr(0, path.size() - kSvgExtension.size()) + suffix + std::string(kSvgExtension);
-  }
-  return path + suffix;
+  return path.substr(0, path.size() - kSvgExtension.size()) + "-" + std::to_string(number) +
+         std::string(kSvgExtension);
 }
 
 }  // namespace dados::grafico

@@ -62,7 +62,7 @@ TEST(SvgChartTest, FilesAreNumberedWhenThereAreSeveral) {
   const Case cases[] = {
       {"tirada.svg", 1, 1, "tirada.svg"},
       {"tirada.svg", 2, 3, "tirada-2.svg"},
-      {"dir.v/tirada", 3, 3, "dir.v/tirada-3"},
+      {"dir.v/tirada.svg", 3, 3, "dir.v/tirada-3.svg"},
       {".svg", 1, 2, "-1.svg"},
   };
   for (const Case& c : cases) EXPECT_EQ(numberedSvgPath(c.path, c.number, c.count), c.numbered);

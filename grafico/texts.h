@@ -70,6 +70,21 @@ inline std::string neitherFileNorRoll(std::string_view argument, std::string_vie
 inline std::string noMemory(std::string_view roll) {
   return "no hay memoria para contar " + std::string(roll);
 }
+inline std::string noMemoryForBlock(std::string_view name, int firstLine, std::string_view roll) {
+  return std::string(name) + ", línea " + std::to_string(firstLine) + ": " + noMemory(roll);
+}
+inline std::string noMemoryToReadBlock(std::string_view name, int firstLine) {
+  return std::string(name) + ", línea " + std::to_string(firstLine) +
+         ": no hay memoria para leer el bloque";
+}
+inline std::string noMemoryToRead(std::string_view name) {
+  return "no hay memoria para leer " + std::string(name);
+}
+// When there is not even memory for a message of its own.
+inline constexpr std::string_view kNoMemoryAtAll = "dados-grafico: no hay memoria\n";
+inline std::string cannotWriteOut(std::string_view error) {
+  return "no se puede escribir en la salida estándar: " + std::string(error);
+}
 
 // The title of a block's chart.
 inline std::string blockTitle(std::string_view roll, int firstLine) {
