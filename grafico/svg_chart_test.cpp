@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "grafico/roll_notation.h"
+#include "grafico/svg_text.h"
 
 namespace dados::grafico {
 namespace {
@@ -19,6 +24,34 @@ size_t occurrences(const std::string& text, std::string_view piece) {
     ++count;
   }
   return count;
+}
+
+// The elements of class `name`, each from its "<" to the end of its line.
+std::vector<std::string> elementsOf(const std::string& svg, std::string_view name) {
+  std::vector<std::string> elements;
+  const std::string mark = "class=\"" + std::string(name) + "\"";
+  for (size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
+    const size_t start = svg.rfind('<', at);
+    elements.push_back(svg.substr(start, svg.find('\n', at) - start));
+  }
+  return elements;
+}
+
+std::string contentOf(const std::string& element) {
+  const size_t start = element.find('>') + 1;
+  return element.substr(start, element.find('<', start) - start);
+}
+
+double attributeOf(const std::string& element, std::string_view name) {
+  const std::string mark = " " + std::string(name) + "=\"";
+  const size_t at = element.find(mark);
+  EXPECT_NE(at, std::string::npos) << name << " in " << element;
+  return std::stod(element.substr(at + mark.size()));
+}
+
+// The percentage a bar stands for, from its tooltip "total: value%".
+double barPercent(const std::string& bar) {
+  return std::stod(bar.substr(bar.find(':', bar.find("<title>")) + 1));
 }
 
 TEST(SvgChartTest, OneBarPerTotalTheMeanAndTheSummary) {
@@ -51,6 +84,112 @@ TEST(SvgChartTest, NumbersAndTextsAreWrittenForXml) {
   const std::string svg = svgChart("<a & \"b\">", d, summarize(roll, d), false);
   EXPECT_NE(svg.find("<title>&lt;a &amp; &quot;b&quot;&gt; · % de cada total</title>"),
             std::string::npos);
+}
+
+TEST(SvgChartTest, TheYAxisEndsAtALabelledTickOverTheTallestBarWithLabelsThatDiffer) {
+  struct Case {
+    std::string roll;
+    bool atLeast;
+  };
+  const Case cases[] = {{"3d6", false},      {"d8192", false},  {"2d4096", false},
+                        {"d20+d4+2", false}, {"1000d6", false}, {"3d6", true},
+                        {"d2", false},       {"8191d2", false}, {"d6-d6", true},
+                        {"d100+d100", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.roll);
+    const std::string svg = svgOf(c.roll, c.atLeast);
+    const std::vector<std::string> ticks = elementsOf(svg, "y-tick");
+    ASSERT_GE(ticks.size(), 2u);
+    std::set<std::string> labels;
+    for (const std::string& tick : ticks) labels.insert(contentOf(tick));
+    EXPECT_EQ(labels.size(), ticks.size());
+    // The last label is the top of the plot, where the y axis begins, and no bar is higher.
+    const std::vector<std::string> axes = elementsOf(svg, "axis");
+    ASSERT_EQ(axes.size(), 2u);
+    const double plotTop = attributeOf(axes[1], "y1");
+    const std::string& last = ticks.back();
+    EXPECT_DOUBLE_EQ(attributeOf(last, "y") - attributeOf(ticks.front(), "y"),
+                     plotTop - attributeOf(axes[0], "y1"));
+    double tallest = 0;
+    double highestTop = attributeOf(axes[0], "y1");
+    for (const std::string& bar : elementsOf(svg, "bar")) {
+      tallest = std::max(tallest, barPercent(bar));
+      highestTop = std::min(highestTop, attributeOf(bar, "y"));
+    }
+    EXPECT_GE(std::stod(contentOf(last)), tallest);
+    EXPECT_GE(highestTop, plotTop);
+    // A light line across the plot at every tick but 0.
+    const std::vector<std::string> grid = elementsOf(svg, "grid");
+    ASSERT_EQ(grid.size(), ticks.size() - 1);
+    EXPECT_DOUBLE_EQ(attributeOf(grid.back(), "y1"), plotTop);
+    EXPECT_NE(grid.back().find("stroke=\"#dddddd\""), std::string::npos);
+  }
+  std::vector<std::string> labels;
+  for (const std::string& tick : elementsOf(svgOf("3d6"), "y-tick"))
+    labels.push_back(contentOf(tick));
+  EXPECT_EQ(labels, (std::vector<std::string>{"0%", "2%", "4%", "6%", "8%", "10%", "12%", "14%"}));
+  labels.clear();
+  for (const std::string& tick : elementsOf(svgOf("d8192"), "y-tick")) {
+    labels.push_back(contentOf(tick));
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"0%", "0.002%", "0.004%", "0.006%", "0.008%",
+                                              "0.010%", "0.012%", "0.014%"}));
+}
+
+TEST(SvgChartTest, FewBarsCarryTheirValues) {
+  // Across the bar, above it, when every value fits its bar's slot.
+  const std::vector<std::string> values = elementsOf(svgOf("3d6"), "value");
+  ASSERT_EQ(values.size(), 16u);
+  EXPECT_EQ(contentOf(values[0]), "0.463%");
+  EXPECT_EQ(contentOf(values[7]), "12.5%");
+  EXPECT_EQ(contentOf(values[8]), "12.5%");
+  const std::vector<std::string> bars = elementsOf(svgOf("3d6"), "bar");
+  for (size_t k = 0; k < values.size(); ++k) {
+    EXPECT_EQ(values[k].find("rotate"), std::string::npos);
+    EXPECT_LT(attributeOf(values[k], "y"), attributeOf(bars[k], "y"));
+  }
+  // Along the bar when they do not fit across: inside a long bar, over a short one.
+  const std::vector<std::string> along = elementsOf(svgOf("d20+d4+2"), "value");
+  ASSERT_EQ(along.size(), 23u);
+  EXPECT_EQ(contentOf(along[0]), "1.25%");
+  for (const std::string& value : along) EXPECT_NE(value.find("rotate(-90"), std::string::npos);
+  EXPECT_NE(along[10].find("fill=\"white\""), std::string::npos);
+  const std::vector<std::string> upright = elementsOf(svgOf("25d3", true), "value");
+  ASSERT_FALSE(upright.empty());
+  EXPECT_EQ(upright.back().find("fill=\"white\""), std::string::npos);
+  // Many bars carry none.
+  EXPECT_EQ(elementsOf(svgOf("d40"), "value").size(), 40u);
+  EXPECT_TRUE(elementsOf(svgOf("d41"), "value").empty());
+  EXPECT_TRUE(elementsOf(svgOf("1000d6"), "value").empty());
+}
+
+TEST(SvgChartTest, ALongTitleIsCutToThePictureAndKeepsTheKindOfChart) {
+  std::string roll = "d2";
+  for (int faces = 3; faces <= 128; ++faces) roll += "+d" + std::to_string(faces);
+  for (const bool atLeast : {false, true}) {
+    const std::string svg = svgOf(roll, atLeast);
+    const std::string kind = atLeast ? " · % de ese total o más" : " · % de cada total";
+    const std::vector<std::string> titles = elementsOf(svg, "title");
+    ASSERT_EQ(titles.size(), 1u);
+    const std::string shown = contentOf(titles[0]);
+    EXPECT_TRUE(shown.starts_with("d2+d3+d4+")) << shown;
+    EXPECT_TRUE(shown.ends_with("…" + kind)) << shown;
+    EXPECT_LE(textWidth(shown, attributeOf(titles[0], "font-size")), 800 - 2 * 10);
+    EXPECT_NE(svg.find("<title>" + roll + kind + "</title>"), std::string::npos);
+  }
+  EXPECT_EQ(contentOf(elementsOf(svgOf("3d6"), "title")[0]), "3d6 · % de cada total");
+}
+
+TEST(SvgChartTest, TheSummaryTakesOneLineWhereItFits) {
+  const std::vector<std::string> short_ = elementsOf(svgOf("3d6"), "summary");
+  ASSERT_EQ(short_.size(), 1u);
+  EXPECT_EQ(contentOf(short_[0]),
+            "media: 10.5 · desviación típica: 2.95803989155 · mínimo: 3 · máximo: 18 · "
+            "mediana: 10 · percentil 5: 6 · percentil 95: 15");
+  const std::vector<std::string> long_ = elementsOf(svgOf("d8192"), "summary");
+  ASSERT_EQ(long_.size(), 2u);
+  for (const std::string& line : long_) EXPECT_LE(textWidth(contentOf(line), 12), 800 - 2 * 10);
+  EXPECT_EQ(contentOf(long_[1]), "percentil 95: 7783");
 }
 
 TEST(SvgChartTest, FilesAreNumberedWhenThereAreSeveral) {
