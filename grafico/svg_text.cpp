@@ -1,5 +1,7 @@
 #include "grafico/svg_text.h"
 
+#include "grafico/utf8_text.h"
+
 namespace dados::grafico {
 namespace {
 
@@ -11,15 +13,6 @@ constexpr double kWide = 0.98;
 constexpr std::string_view kNarrowCharacters = " .,:;'!|()[]-/ifjlrtíï·";
 constexpr std::string_view kWideCharacters = "mwMW%+=<>…≤≥";
 constexpr std::string_view kEllipsis = "…";
-
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The bytes of the character that starts at `at`.
-std::string_view characterAt(std::string_view text, size_t at) {
-  size_t end = at + 1;
-  while (end < text.size() && isContinuationByte(text[end])) ++end;
-  return text.substr(at, end - at);
-}
 
 double characterWidth(std::string_view character) {
   const auto among = [&](std::string_view set) { return set.find(character) != set.npos; };
