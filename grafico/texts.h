@@ -26,14 +26,16 @@ inline constexpr std::string_view kHelp =
     "  --mas              la probabilidad de sacar cada total o más\n"
     "  --ascii            el gráfico sólo con caracteres ASCII\n"
     "  --svg ARCHIVO.svg  escribe el gráfico en SVG (si hay varios bloques, uno por\n"
-    "                     bloque: ARCHIVO-1.svg, ARCHIVO-2.svg...)\n"
+    "                     bloque: ARCHIVO-1.svg, ARCHIVO-2.svg...); el nombre tiene\n"
+    "                     que acabar en .svg y nunca es el archivo que se lee\n"
     "  --help             muestra esta ayuda\n"
     "  --version          muestra la versión\n"
     "\n"
     "Sin terminal, escribe una tabla con tabuladores: total, probabilidad y\n"
     "probabilidad de ese total o más.\n"
     "Estado de salida: 0 si todo fue bien, 1 si se omitió algún bloque dañado,\n"
-    "2 si la orden, la tirada o un archivo no sirven o falta memoria para contar.\n";
+    "2 si la orden, la tirada o un archivo no sirven, si falta memoria o si no se\n"
+    "puede escribir la salida o una imagen.\n";
 
 inline constexpr std::string_view kTryHelp = "Pruebe «dados-grafico --help».\n";
 
