@@ -8,6 +8,10 @@
 // same text or `links` leads one to the other; standard input is the file `standardInputFile`
 // when it names one. runApart runs the work here, and gives nullopt when it throws
 // std::bad_alloc or `apartRunsOut` is set.
+//
+// `calls` counts the calls that move bytes or open a file (opening, each piece read, each file or
+// standard-output write); the one numbered `failingCall` fails with FileError::kOther, so that a
+// test can fail each of a run's calls in turn.
 #pragma once
 
 #include <map>
@@ -23,6 +27,7 @@ namespace dados::grafico {
 class FakeSystem final : public System {
  public:
   OpenResult openFile(const std::string& path) override {
+    if (failsNow()) return OpenResult{nullptr, FileError::kOther};
     if (const auto error = readErrors.find(path); error != readErrors.end()) {
       return OpenResult{nullptr, error->second};
     }
@@ -30,18 +35,20 @@ class FakeSystem final : public System {
     if (!file) return OpenResult{nullptr, FileError::kNotFound};
     const auto failure = errorsAfterReading.find(path);
     return OpenResult{std::make_unique<FakeInput>(
-                          files[resolved(path)], *file, pieceSize,
+                          *this, files[resolved(path)], *file, pieceSize,
                           failure == errorsAfterReading.end() ? FileError::kNone : failure->second),
                       FileError::kNone};
   }
   OpenResult openStandardInput() override {
-    if (standardInputError != FileError::kNone) return OpenResult{nullptr, standardInputError};
     if (!standardInputFile.empty()) return openFile(standardInputFile);
-    return OpenResult{
-        std::make_unique<FakeInput>(standardInput, FileIdentity{0, 0}, pieceSize, FileError::kNone),
-        FileError::kNone};
+    if (failsNow()) return OpenResult{nullptr, FileError::kOther};
+    if (standardInputError != FileError::kNone) return OpenResult{nullptr, standardInputError};
+    return OpenResult{std::make_unique<FakeInput>(*this, standardInput, FileIdentity{0, 0},
+                                                  pieceSize, FileError::kNone),
+                      FileError::kNone};
   }
   FileError writeFile(const std::string& path, std::string_view bytes) override {
+    if (failsNow()) return FileError::kOther;
     if (const auto error = writeErrors.find(path); error != writeErrors.end()) return error->second;
     written.emplace_back(path, std::string(bytes));
     links.erase(path);  // a link at the name is replaced, by a new file
@@ -58,6 +65,7 @@ class FakeSystem final : public System {
     return FileIdentity{1, inodes_.emplace(file, inodes_.size() + 1).first->second};
   }
   FileError writeOut(std::string_view bytes) override {
+    if (failsNow()) return FileError::kOther;
     if (outError != FileError::kNone) return outError;
     out += bytes;
     return FileError::kNone;
@@ -90,13 +98,27 @@ class FakeSystem final : public System {
   std::string out;
   std::string err;
   std::string lastWords;
+  int calls = 0;
+  int failingCall = 0;  // none when 0
 
  private:
+  bool failsNow() { return ++calls == failingCall; }
+
   class FakeInput final : public InputFile {
    public:
-    FakeInput(std::string bytes, FileIdentity identity, size_t pieceSize, FileError failure)
-        : bytes_(std::move(bytes)), identity_(identity), pieceSize_(pieceSize), failure_(failure) {}
+    FakeInput(FakeSystem& system, std::string bytes, FileIdentity identity, size_t pieceSize,
+              FileError failure)
+        : system_(system),
+          bytes_(std::move(bytes)),
+          identity_(identity),
+          pieceSize_(pieceSize),
+          failure_(failure) {}
     std::string_view read() override {
+      if (error_ != FileError::kNone) return {};
+      if (system_.failsNow()) {
+        error_ = FileError::kOther;
+        return {};
+      }
       const std::string_view piece = std::string_view(bytes_).substr(at_, pieceSize_);
       at_ += piece.size();
       if (piece.empty()) error_ = failure_;
@@ -106,6 +128,7 @@ class FakeSystem final : public System {
     FileIdentity identity() const override { return identity_; }
 
    private:
+    FakeSystem& system_;
     std::string bytes_;
     FileIdentity identity_;
     size_t pieceSize_;

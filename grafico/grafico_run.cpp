@@ -78,7 +78,8 @@ class Run {
         fail(texts::noMemoryToRead(name), kStatusFailed);
         return;
       }
-      if (!block) break;
+      // A block cut short by a failed read is not damaged: the failure is said below.
+      if (!block || (!block->roll && file.error() != FileError::kNone)) break;
       anyBlock = true;
       if (block->isBlock) countBlock();
       if (block->outOfMemory) {

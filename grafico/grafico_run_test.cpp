@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 #include "grafico/fake_system.h"
@@ -337,6 +339,46 @@ TEST_F(GraficoRunTest, AFileThatFailsWhileItIsRead) {
   EXPECT_EQ(system_.out, k2d2Table + "\n" + kListTable);
   EXPECT_EQ(system_.err,
             "dados-grafico: no se puede leer «dados.txt»: error de entrada o salida\n");
+}
+
+TEST_F(GraficoRunTest, EachCallThatFailsIsSaidOnceAndLosesNothingElse) {
+  struct Case {
+    std::vector<std::string> args;
+    TerminalInfo terminal;
+  };
+  const Case cases[] = {
+      {{}, pipe_},          {{"--svg", "t.svg"}, pipe_},        {{"-"}, terminal_},
+      {{"3d6"}, terminal_}, {{"--svg", "u.svg", "3d6"}, pipe_},
+  };
+  for (const Case& c : cases) {
+    const auto fresh = [&](int failingCall) {
+      auto system = std::make_unique<FakeSystem>();
+      system->files["dados.txt"] = kTwoBlocks;
+      system->standardInputFile = "dados.txt";
+      system->failingCall = failingCall;
+      return system;
+    };
+    const std::unique_ptr<FakeSystem> whole = fresh(0);
+    ASSERT_EQ(runGrafico(c.args, *whole, c.terminal), kStatusDone);
+    ASSERT_GE(whole->calls, 1);
+    for (int n = 1; n <= whole->calls; ++n) {
+      SCOPED_TRACE((c.args.empty() ? "dados.txt" : c.args.back()) + ", call " + std::to_string(n));
+      const std::unique_ptr<FakeSystem> system = fresh(n);
+      EXPECT_EQ(runGrafico(c.args, *system, c.terminal), kStatusFailed);
+      // One message, of the call that failed.
+      EXPECT_EQ(std::count(system->err.begin(), system->err.end(), '\n'), 1) << system->err;
+      EXPECT_TRUE(system->err.ends_with(": error de entrada o salida\n")) << system->err;
+      EXPECT_TRUE(system->err.starts_with("dados-grafico: no se puede ")) << system->err;
+      // What was shown before is all there is; every picture written is whole.
+      EXPECT_TRUE(whole->out.starts_with(system->out));
+      for (const auto& [path, bytes] : system->written) {
+        EXPECT_TRUE(std::any_of(whole->written.begin(), whole->written.end(),
+                                [&](const auto& picture) { return picture.second == bytes; }))
+            << path;
+      }
+      EXPECT_EQ(system->files["dados.txt"], kTwoBlocks);
+    }
+  }
 }
 
 }  // namespace
