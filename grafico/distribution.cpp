@@ -1,6 +1,5 @@
 #include "grafico/distribution.h"
 
-#include <cmath>
 #include <map>
 
 #include "counting/dice_polynomial.h"
@@ -36,15 +35,6 @@ Distribution distributionOf(const Roll& roll) {
   Distribution distribution{lowestTotal(roll), countDiceGroups(groups), 0};
   for (const Count& ways : distribution.ways) distribution.outcomes += ways;
   return distribution;
-}
-
-double countBytes(const Roll& roll) {
-  constexpr double kBitsPerByte = 8;
-  double bits = 0;  // of the number of outcomes, the largest count
-  for (const DiceTerm& term : roll.terms) {
-    bits += static_cast<double>(term.count) * std::log2(static_cast<double>(term.faces));
-  }
-  return static_cast<double>(totalsCount(roll)) * (bits / kBitsPerByte + sizeof(Count));
 }
 
 mpq_class percentOf(const Count& ways, const Count& outcomes) {

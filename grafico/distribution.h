@@ -25,9 +25,6 @@ struct Distribution {
 // REQUIRES: rollLimitError(roll) is nullopt. A failing allocation throws std::bad_alloc.
 Distribution distributionOf(const Roll& roll);
 
-// About how many bytes the counts of `roll` take: its totals times the size of the largest count.
-double countBytes(const Roll& roll);
-
 // Chances are shown as percentages of the outcomes.
 inline constexpr int kPercentScale = 100;
 

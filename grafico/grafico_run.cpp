@@ -1,6 +1,7 @@
 #include "grafico/grafico_run.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <optional>
 
@@ -25,6 +26,16 @@ bool looksLikeFileName(const std::string& text) {
 // that running out of memory ends only their count; counting apart costs a process, which
 // smaller rolls are not worth.
 constexpr double kApartCountBytes = 1 << 20;
+
+// About how many bytes the counts of `roll` take: its totals times the size of the largest count.
+double countBytes(const Roll& roll) {
+  constexpr double kBitsPerByte = 8;
+  double bits = 0;  // of the number of outcomes, the largest count
+  for (const DiceTerm& term : roll.terms) {
+    bits += static_cast<double>(term.count) * std::log2(static_cast<double>(term.faces));
+  }
+  return static_cast<double>(totalsCount(roll)) * (bits / kBitsPerByte + sizeof(Count));
+}
 
 class Run {
  public:
