@@ -23,7 +23,8 @@ constexpr double kRight = 20;
 constexpr double kTop = 72;  // room for the title, the note and the mean's label
 constexpr double kBottom = 90;
 constexpr double kPlotWidth = kWidth - kLeft - kRight;
-constexpr double kPlotHeight = kHeight - kTop - kBottom;
+constexpr double kPlotHeight = kHeight - kTop - kBottom;  // at most
+constexpr double kBaseline = kTop + kPlotHeight;          // the x axis
 constexpr double kTextMargin = 10;  // kept between a title or summary line and the sides
 constexpr double kTextWidth = kWidth - 2 * kTextMargin;
 constexpr double kTitleSize = 18;  // font sizes
@@ -44,6 +45,7 @@ constexpr size_t kMostValuedBars = 40;
 constexpr double kValueGap = 3;
 constexpr double kValueCentring = 0.35;  // of the font size: half a digit's height, along a bar
 constexpr int kValueDigits = 4;
+constexpr double kRoundingSlack = 1e-9;  // of a percentage, where ticks are summed in doubles
 // At most this many labelled ticks on an axis; steps are 1, 2 or 5 times a power of ten.
 constexpr double kMostYTicks = 8;
 constexpr double kMostXTicks = 16;
@@ -158,7 +160,7 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
   });
 
   // The y axis ends at the first tick at or above the highest bar, and above the value written
-  // across it.
+  // across it; where that would pass 100%, the plot starts lower to leave the value its room.
   Count highest = 0;
   for (size_t k = first; k < end; ++k) highest = std::max(highest, values[k]);
   const double top = nearestRatio(highest, distribution.outcomes) * kPercentScale;
@@ -166,11 +168,14 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
   auto ySteps = static_cast<int64_t>(std::ceil(top / yStep.value()));
   if (ySteps > 1 && static_cast<double>(ySteps - 1) * yStep.value() >= top) --ySteps;
   const double headroom = !valueTexts.empty() && valuesAcross ? kValueSize + kValueGap : 0;
-  while (kPlotHeight * (1 - top / (static_cast<double>(ySteps) * yStep.value())) < headroom) {
+  while (kPlotHeight * (1 - top / (static_cast<double>(ySteps) * yStep.value())) < headroom &&
+         static_cast<double>(ySteps + 1) * yStep.value() <= kPercentScale + kRoundingSlack) {
     ++ySteps;
   }
   const double yMax = static_cast<double>(ySteps) * yStep.value();
-  const auto yOf = [&](double percent) { return kTop + kPlotHeight * (1 - percent / yMax); };
+  const double plotTop = kPlotHeight * (1 - top / yMax) < headroom ? kTop + headroom : kTop;
+  const double plotHeight = kBaseline - plotTop;
+  const auto yOf = [&](double percent) { return plotTop + plotHeight * (1 - percent / yMax); };
   const auto xOf = [&](double index) {
     return kLeft + (index - static_cast<double>(first)) * slot;
   };
@@ -224,7 +229,7 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
     const double x = xOf(static_cast<double>(k)) + slot * (1 - share) / 2;
     const int64_t total = distribution.lowest + static_cast<int64_t>(k);
     svg += "<rect class=\"bar\" x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" +
-           number(slot * share) + "\" height=\"" + number(kTop + kPlotHeight - y) + "\"><title>" +
+           number(slot * share) + "\" height=\"" + number(kBaseline - y) + "\"><title>" +
            std::to_string(total) + ": " + significantText(percent, kTipDigits) +
            "%</title></rect>\n";
     if (valueTexts.empty()) continue;
@@ -235,7 +240,7 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
       continue;
     }
     // Along the bar, read upwards: inside a bar long enough for it, else above it.
-    const bool inside = kTop + kPlotHeight - y >= textWidth(value, kValueSize) + 2 * kValueGap;
+    const bool inside = kBaseline - y >= textWidth(value, kValueSize) + 2 * kValueGap;
     const double baseX = middle + kValueCentring * kValueSize;
     const double baseY = inside ? y + kValueGap : y - kValueGap;
     valueLabels += text(baseX, baseY, inside ? "end" : "start", value,
@@ -249,8 +254,8 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
 
   // Axes, ticks and their labels.
   const std::string axisStyle = " stroke=\"black\" class=\"axis\"";
-  svg += line(kLeft, kTop + kPlotHeight, kLeft + kPlotWidth, kTop + kPlotHeight, axisStyle);
-  svg += line(kLeft, kTop, kLeft, kTop + kPlotHeight, axisStyle);
+  svg += line(kLeft, kBaseline, kLeft + kPlotWidth, kBaseline, axisStyle);
+  svg += line(kLeft, plotTop, kLeft, kBaseline, axisStyle);
   for (int64_t i = 0; i <= ySteps; ++i) {
     const double y = yOf(static_cast<double>(i) * yStep.value());
     svg += line(kLeft - kTickLength, y, kLeft, y, " stroke=\"black\"");
@@ -264,16 +269,16 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
   for (int64_t total = lowest + ((step - lowest % step) % step); total <= highestTotal;
        total += step) {
     const double x = xOf(static_cast<double>(total - distribution.lowest) + kHalfSlot);
-    svg += line(x, kTop + kPlotHeight, x, kTop + kPlotHeight + kTickLength, " stroke=\"black\"");
-    svg += text(x, kTop + kPlotHeight + 4 * kTickLength, "middle", std::to_string(total),
-                " class=\"x-tick\"");
+    svg += line(x, kBaseline, x, kBaseline + kTickLength, " stroke=\"black\"");
+    svg +=
+        text(x, kBaseline + 4 * kTickLength, "middle", std::to_string(total), " class=\"x-tick\"");
   }
-  svg += text(kLeft + kPlotWidth / 2, kTop + kPlotHeight + kAxisTitleDrop, "middle", "total");
+  svg += text(kLeft + kPlotWidth / 2, kBaseline + kAxisTitleDrop, "middle", "total");
 
   // The mean, a dashed line across the plot, named above it.
   const double mean = summary.mean.get_d();
   const double meanX = xOf(mean - static_cast<double>(distribution.lowest) + kHalfSlot);
-  svg += line(meanX, kTop, meanX, kTop + kPlotHeight,
+  svg += line(meanX, plotTop, meanX, kBaseline,
               " stroke=\"firebrick\" stroke-dasharray=\"6 4\" class=\"mean\"");
   svg += text(meanX, kTop - kMeanLabelRise, "middle",
               "media " + significantText(summary.mean, kSummaryDigits),

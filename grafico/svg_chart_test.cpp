@@ -91,12 +91,20 @@ TEST(SvgChartTest, TheYAxisEndsAtALabelledTickOverTheTallestBarWithLabelsThatDif
     std::string roll;
     bool atLeast;
   };
-  const Case cases[] = {{"3d6", false},      {"d8192", false},  {"2d4096", false},
-                        {"d20+d4+2", false}, {"1000d6", false}, {"3d6", true},
-                        {"d2", false},       {"8191d2", false}, {"d6-d6", true},
-                        {"d100+d100", false}};
+  std::vector<Case> cases = {{"3d6", false},      {"d8192", false},  {"2d4096", false},
+                             {"d20+d4+2", false}, {"1000d6", false}, {"3d6", true},
+                             {"d2", false},       {"8191d2", false}, {"d6-d6", true},
+                             {"d100+d100", false}};
+  // And the common dice, whose tallest bars fall at every place between two ticks.
+  for (int count = 1; count <= 5; ++count) {
+    for (const int faces : {2, 3, 4, 6, 8, 10, 12, 20, 100}) {
+      for (const bool atLeast : {false, true}) {
+        cases.push_back({std::to_string(count) + "d" + std::to_string(faces), atLeast});
+      }
+    }
+  }
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.roll);
+    SCOPED_TRACE(c.roll + (c.atLeast ? " --mas" : ""));
     const std::string svg = svgOf(c.roll, c.atLeast);
     const std::vector<std::string> ticks = elementsOf(svg, "y-tick");
     ASSERT_GE(ticks.size(), 2u);
@@ -117,6 +125,7 @@ TEST(SvgChartTest, TheYAxisEndsAtALabelledTickOverTheTallestBarWithLabelsThatDif
       highestTop = std::min(highestTop, attributeOf(bar, "y"));
     }
     EXPECT_GE(std::stod(contentOf(last)), tallest);
+    EXPECT_LE(std::stod(contentOf(last)), 100);  // a chance never passes 100%
     EXPECT_GE(highestTop, plotTop);
     // A light line across the plot at every tick but 0.
     const std::vector<std::string> grid = elementsOf(svg, "grid");
@@ -147,6 +156,19 @@ TEST(SvgChartTest, FewBarsCarryTheirValues) {
   for (size_t k = 0; k < values.size(); ++k) {
     EXPECT_EQ(values[k].find("rotate"), std::string::npos);
     EXPECT_LT(attributeOf(values[k], "y"), attributeOf(bars[k], "y"));
+  }
+  // Over bars of 100% too, under the mean's name, though the axis stops at 100%.
+  const std::string atLeast = svgOf("3d6", true);
+  const std::vector<std::string> over = elementsOf(atLeast, "value");
+  const std::vector<std::string> overBars = elementsOf(atLeast, "bar");
+  ASSERT_EQ(over.size(), 16u);
+  EXPECT_EQ(contentOf(over[0]), "100%");
+  constexpr double kValueFontSize = 10;
+  const double meanLabel = attributeOf(elementsOf(atLeast, "mean")[1], "y");
+  for (size_t k = 0; k < over.size(); ++k) {
+    EXPECT_EQ(over[k].find("rotate"), std::string::npos);
+    EXPECT_LT(attributeOf(over[k], "y"), attributeOf(overBars[k], "y"));
+    EXPECT_GT(attributeOf(over[k], "y") - kValueFontSize, meanLabel);
   }
   // Along the bar when they do not fit across: inside a long bar, over a short one.
   const std::vector<std::string> along = elementsOf(svgOf("d20+d4+2"), "value");
