@@ -11,7 +11,8 @@
 //
 // `calls` counts the calls that move bytes or open a file (opening, each piece read, each file or
 // standard-output write); the one numbered `failingCall` fails with FileError::kOther, so that a
-// test can fail each of a run's calls in turn.
+// test can fail each of a run's calls in turn. The read numbered `outOfMemoryCall` throws
+// std::bad_alloc, as the reading does where memory runs out (the piece is given by the next one).
 #pragma once
 
 #include <map>
@@ -100,6 +101,7 @@ class FakeSystem final : public System {
   std::string lastWords;
   int calls = 0;
   int failingCall = 0;  // none when 0
+  int outOfMemoryCall = 0;
 
  private:
   bool failsNow() { return ++calls == failingCall; }
@@ -119,6 +121,7 @@ class FakeSystem final : public System {
         error_ = FileError::kOther;
         return {};
       }
+      if (system_.calls == system_.outOfMemoryCall) throw std::bad_alloc();
       const std::string_view piece = std::string_view(bytes_).substr(at_, pieceSize_);
       at_ += piece.size();
       if (piece.empty()) error_ = failure_;

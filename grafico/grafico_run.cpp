@@ -87,6 +87,7 @@ class Run {
         block = reader.next();
       } catch (const std::bad_alloc&) {
         fail(texts::noMemoryToRead(name), kStatusFailed);
+        writePendingSvg();  // the picture of the block before is whole
         return;
       }
       // A block cut short by a failed read is not damaged: the failure is said below.

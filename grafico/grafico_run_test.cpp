@@ -381,5 +381,33 @@ TEST_F(GraficoRunTest, EachCallThatFailsIsSaidOnceAndLosesNothingElse) {
   }
 }
 
+TEST_F(GraficoRunTest, ReadingWithoutMemoryLosesOnlyTheBlockBeingRead) {
+  const std::string blocks[] = {k2d2Table, kListTable};
+  const auto fresh = [](int outOfMemoryCall) {
+    auto system = std::make_unique<FakeSystem>();
+    system->files["dados.txt"] = kTwoBlocks;
+    system->outOfMemoryCall = outOfMemoryCall;
+    return system;
+  };
+  const std::unique_ptr<FakeSystem> whole = fresh(0);
+  ASSERT_EQ(runGrafico({}, *whole, pipe_), kStatusDone);
+  for (int n = 2; n <= whole->calls; ++n) {  // call 1 opens the file
+    SCOPED_TRACE("read " + std::to_string(n));
+    const std::unique_ptr<FakeSystem> system = fresh(n);
+    const int status = runGrafico({}, *system, pipe_);
+    if (system->err.empty()) {
+      // The reading had ended: nothing was asked of the memory that ran out.
+      EXPECT_EQ(status, kStatusDone);
+      EXPECT_EQ(system->out, whole->out);
+      continue;
+    }
+    EXPECT_EQ(status, kStatusFailed);
+    const bool first = system->err.find("línea 1:") != std::string::npos;
+    EXPECT_EQ(system->err, "dados-grafico: «dados.txt», línea " + std::string(first ? "1" : "12") +
+                               ": no hay memoria para leer el bloque\n");
+    EXPECT_EQ(system->out, blocks[first ? 1 : 0]);
+  }
+}
+
 }  // namespace
 }  // namespace dados::grafico

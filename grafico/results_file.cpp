@@ -226,17 +226,20 @@ void LineWindow::forgetBefore(size_t index) {
 
 bool LineWindow::readPiece() {
   if (ended_) return false;
-  const std::string_view piece = read_();
-  if (piece.empty()) {
-    ended_ = true;
-    // A last line without its end.
-    if (!partial_.empty() || cut_) endLine();
-    return true;
+  if (pieceAt_ == piece_.size()) {
+    piece_ = read_();
+    pieceAt_ = 0;
+    if (piece_.empty()) {
+      endFile();
+      return true;
+    }
   }
-  for (const char c : piece) {
+  // A byte is passed only once it is taken, so that after a failed allocation the piece goes on
+  // where it stopped.
+  for (; pieceAt_ < piece_.size(); ++pieceAt_) {
+    const char c = piece_[pieceAt_];
     if (c == kEndOfFileMark) {
-      ended_ = true;
-      if (!partial_.empty() || cut_) endLine();
+      endFile();
       return true;
     }
     const bool lineFeedOfCrLf = c == '\n' && afterCarriageReturn_;
@@ -253,28 +256,39 @@ bool LineWindow::readPiece() {
   return true;
 }
 
+void LineWindow::endFile() {
+  // A last line without its end.
+  if (!partial_.empty() || cut_) endLine();
+  ended_ = true;
+}
+
 void LineWindow::endLine() {
-  std::string line = std::move(partial_);
+  // Done to partial_ and then copied, so that a failed allocation leaves it to be ended again.
+  if (first_ + lines_.size() == 0 && partial_.starts_with(kByteOrderMark)) {
+    partial_.erase(0, kByteOrderMark.size());
+  }
+  if (cut_ || partial_.size() > kLongestLine) {
+    partial_.resize(kLongestLine);
+    partial_ += kCutMark;
+  }
+  lines_.push_back(partial_);
   partial_.clear();
-  if (first_ + lines_.size() == 0 && line.starts_with(kByteOrderMark)) {
-    line.erase(0, kByteOrderMark.size());
-  }
-  if (cut_ || line.size() > kLongestLine) {
-    line.resize(kLongestLine);
-    line += kCutMark;
-  }
   cut_ = false;
-  lines_.push_back(std::move(line));
 }
 
 std::optional<ResultsBlock> ResultsReader::next() {
   try {
-    return nextBlock();
+    std::optional<ResultsBlock> block = nextBlock();
+    reading_ = false;
+    return block;
   } catch (const std::bad_alloc&) {
+    // Before a block was found, nothing is lost: once more (a second failure is the caller's).
+    if (!reading_) return nextBlock();
+    reading_ = false;
     // The lines kept are given up to free the memory; reading goes on at the next block start
     // after the last line read.
-    ResultsBlock block{
-        lineNumber(blockFirst_), std::nullopt, lineNumber(blockFirst_), "", true, true};
+    ResultsBlock block{lineNumber(blockFirst_), std::nullopt, lineNumber(blockFirst_), "",
+                       blockIsBlock_,           true};
     at_ = lines_.end();
     lines_.forgetBefore(at_);
     skipToBlockStart();
@@ -285,9 +299,12 @@ std::optional<ResultsBlock> ResultsReader::next() {
 std::optional<ResultsBlock> ResultsReader::nextBlock() {
   while (lines_.has(at_) && trimmed(lines_.at(at_)).empty()) lines_.forgetBefore(++at_);
   if (!lines_.has(at_)) return std::nullopt;
+  const bool blockStart = isBlockStart(lines_, at_);
   blockFirst_ = at_;
+  blockIsBlock_ = blockStart;
+  reading_ = true;
   const int first = lineNumber(at_);
-  if (!isBlockStart(lines_, at_)) {
+  if (!blockStart) {
     ++at_;
     skipToBlockStart();
     return ResultsBlock{first, std::nullopt, first,

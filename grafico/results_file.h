@@ -65,11 +65,14 @@ class LineWindow {
  private:
   // Splits the next piece into lines; false when the file has ended.
   bool readPiece();
+  void endFile();
   void endLine();
 
   ReadPiece read_;
   std::deque<std::string> lines_;
-  size_t first_ = 0;  // the number of lines_.front()
+  size_t first_ = 0;        // the number of lines_.front()
+  std::string_view piece_;  // the piece being split, valid until the next read_
+  size_t pieceAt_ = 0;      // its first byte not yet taken
   std::string partial_;
   bool cut_ = false;  // partial_ was longer than kLongestLine
   bool afterCarriageReturn_ = false;
@@ -82,7 +85,9 @@ class ResultsReader {
   explicit ResultsReader(ReadPiece read) : lines_(std::move(read)) {}
 
   // The next block, or nullopt at the end of the file. A failing allocation while a block is read
-  // gives that block as damaged with `outOfMemory`, and reading goes on after it.
+  // gives that block as damaged with `outOfMemory`, and reading goes on after it; one before a
+  // block is found is tried once more, and a second one throws std::bad_alloc. No byte of the file
+  // is lost to a failed allocation.
   std::optional<ResultsBlock> next();
 
   // How many lines are kept now (their memory is what the reader holds).
@@ -94,8 +99,10 @@ class ResultsReader {
   void skipToBlockStart();
 
   LineWindow lines_;
-  size_t at_ = 0;          // the next line to look at
-  size_t blockFirst_ = 0;  // the first line of the block being read
+  size_t at_ = 0;              // the next line to look at
+  size_t blockFirst_ = 0;      // the first line of the block being read
+  bool blockIsBlock_ = false;  // it starts as a block does
+  bool reading_ = false;       // between finding blockFirst_ and giving its block
 };
 
 // Every block of `text`, given to the reader in pieces of `pieceSize` bytes.
