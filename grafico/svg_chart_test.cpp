@@ -195,11 +195,18 @@ TEST(SvgChartTest, ALongTitleIsCutToThePictureAndKeepsTheKindOfChart) {
     ASSERT_EQ(titles.size(), 1u);
     const std::string shown = contentOf(titles[0]);
     EXPECT_TRUE(shown.starts_with("d2+d3+d4+")) << shown;
-    EXPECT_TRUE(shown.ends_with("…" + kind)) << shown;
+    EXPECT_TRUE(shown.ends_with("+d127+d128" + kind)) << shown;
+    EXPECT_NE(shown.find("…"), std::string::npos) << shown;
     EXPECT_LE(textWidth(shown, attributeOf(titles[0], "font-size")), 800 - 2 * 10);
     EXPECT_NE(svg.find("<title>" + roll + kind + "</title>"), std::string::npos);
   }
   EXPECT_EQ(contentOf(elementsOf(svgOf("3d6"), "title")[0]), "3d6 · % de cada total");
+  // A block's title keeps its line.
+  const Roll long_ = *parseRoll(roll).roll;
+  const Distribution d = distributionOf(long_);
+  const std::string block = svgChart(roll + " (línea 7)", d, summarize(long_, d), false);
+  EXPECT_TRUE(
+      contentOf(elementsOf(block, "title")[0]).ends_with("+d128 (línea 7) · % de cada total"));
 }
 
 TEST(SvgChartTest, TheSummaryTakesOneLineWhereItFits) {

@@ -1,5 +1,7 @@
 #include "grafico/svg_text.h"
 
+#include <vector>
+
 #include "grafico/utf8_text.h"
 
 namespace dados::grafico {
@@ -34,16 +36,30 @@ double textWidth(std::string_view text, double fontSize) {
 
 std::string cutToPixels(std::string_view text, double width, double fontSize) {
   if (textWidth(text, fontSize) <= width) return std::string(text);
+  // The start gets half the room and the end what the start leaves.
   const double room = width - textWidth(kEllipsis, fontSize);
   double used = 0;
-  size_t end = 0;
-  while (end < text.size()) {
-    const std::string_view character = characterAt(text, end);
+  size_t headEnd = 0;
+  while (headEnd < text.size()) {
+    const std::string_view character = characterAt(text, headEnd);
+    if (used + characterWidth(character) * fontSize > room / 2) break;
     used += characterWidth(character) * fontSize;
-    if (used > room) break;
-    end += character.size();
+    headEnd += character.size();
   }
-  return std::string(text.substr(0, end)) + std::string(kEllipsis);
+  std::vector<size_t> starts;  // of the characters after the start, in order
+  for (size_t at = headEnd; at < text.size(); at += characterAt(text, at).size()) {
+    starts.push_back(at);
+  }
+  size_t tailStart = text.size();
+  while (!starts.empty()) {
+    const std::string_view character = characterAt(text, starts.back());
+    if (used + characterWidth(character) * fontSize > room) break;
+    used += characterWidth(character) * fontSize;
+    tailStart = starts.back();
+    starts.pop_back();
+  }
+  return std::string(text.substr(0, headEnd)) + std::string(kEllipsis) +
+         std::string(text.substr(tailStart));
 }
 
 }  // namespace dados::grafico

@@ -12,7 +12,8 @@ namespace dados::grafico {
 
 double textWidth(std::string_view text, double fontSize);
 
-// The text, or as much of it as fits in `width` followed by "…".
+// The text, or as much of its start and its end as fits in `width` with "…" between them (so
+// that a long roll keeps its last terms, and a block's title its line).
 std::string cutToPixels(std::string_view text, double width, double fontSize);
 
 }  // namespace dados::grafico
