@@ -19,7 +19,7 @@ struct Options {
   ChanceView view = ChanceView::kEach;  // --mas, --menos
   bool help = false;
   bool version = false;
-  std::optional<std::string> svgPath;
+  std::optional<std::string> svgPath;   // ends in ".svg"
   std::optional<std::string> argument;  // a file name, "-" or a roll
 };
 
