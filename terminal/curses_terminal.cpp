@@ -279,6 +279,19 @@ void CursesTerminal::reclaim() {
   }
 }
 
+bool CursesTerminal::takeBackIfContinued() {
+  if (!continueWatch_.takeContinued() || !active()) return false;
+  if (sides_.screen && !drawn_) {
+    // Nothing drawn yet: the modes alone, the cursor left where the lines written meanwhile left
+    // it (a hand-back would move it to the bottom row).
+    reset_prog_mode();
+    return true;
+  }
+  release();
+  reclaim();
+  return true;
+}
+
 void CursesTerminal::restore() {
   if (session_ != nullptr) {
     if (sides_.screen && active() && !drawn_) {
@@ -316,6 +329,7 @@ void CursesTerminal::placeCursorBelowText() {
 }
 
 void CursesRenderer::draw(const ScreenModel& model) {
+  terminal_.takeBackIfContinued();
   if (!terminal_.active()) return;
   const WindowSize window{LINES, COLS};
   if (window.height != drawnWindow_.height || window.width != drawnWindow_.width) {
@@ -353,9 +367,13 @@ void CursesRenderer::beep() {
 }
 
 std::optional<Key> CursesKeySource::readKey(int timeoutMs) {
+  // ncurses keeps the failed read of an interrupted wait and hands it out once more, at the next
+  // call, without reading: that failure is not the end of the input.
+  bool interrupted = false;
   for (;;) {
     // A signal that came while the program was busy ends the run before it waits.
     throwIfTerminationRequested();
+    if (terminal_.takeBackIfContinued() && redraw_) redraw_();
     wtimeout(terminal_.keyWindow_, timeoutMs);
     wint_t value = 0;
     errno = 0;
@@ -363,14 +381,17 @@ std::optional<Key> CursesKeySource::readKey(int timeoutMs) {
     if (status == ERR) {
       if (timeoutMs != kWaitForever) return std::nullopt;
       throwIfTerminationRequested();
-      if (errno == EINTR) continue;  // another signal, a change of the window size say
+      // Another signal (a continue after a stop, say), or the failure it left behind.
+      const bool retry = errno == EINTR || interrupted;
+      interrupted = errno == EINTR;
+      if (retry) continue;
       throw FatalError(ErrorCode::kInputPastEndOfFile);
     }
     if (std::optional<Key> key =
             keyForCursesInput(status == KEY_CODE_YES, value, terminal_.extendedKeys_)) {
       return key;
     }
-    if (status == KEY_CODE_YES && value == KEY_RESIZE && onResize_) onResize_();
+    if (status == KEY_CODE_YES && value == KEY_RESIZE && redraw_) redraw_();
   }
 }
 
