@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "stops/arithmetic_fault.h"
@@ -45,6 +46,13 @@ TEST(SentByAnotherProcess, OnlyASignalSentByAnotherProcessIsARequest) {
 void noCoreImage() {
   const rlimit none{0, 0};
   setrlimit(RLIMIT_CORE, &none);
+}
+
+// A fault whose handler returned comes again and again: SIGALRM ends the process after a while
+// instead, so that such a case fails rather than hangs.
+void endByAlarmIfStuck() {
+  std::signal(SIGALRM, SIG_DFL);
+  ::alarm(5);
 }
 
 // How another process sends the signal.
@@ -89,6 +97,11 @@ TEST(TerminationSignalDeathTest, AFaultSignalSentByAnotherProcessIsATerminationR
   }
 }
 
+int divide(int a, int b) {
+  volatile int divisor = b;
+  return a / divisor;
+}
+
 // While a run is watched for arithmetic faults, a SIGFPE from outside is a request too, never the
 // fault's stop.
 TEST(TerminationSignalDeathTest, ASigfpeSentFromOutsideDuringAWatchedRunIsNoArithmeticFault) {
@@ -103,9 +116,20 @@ TEST(TerminationSignalDeathTest, ASigfpeSentFromOutsideDuringAWatchedRunIsNoArit
       testing::ExitedWithCode(SIGFPE), "");
 }
 
-int divide(int a, int b) {
-  volatile int divisor = b;
-  return a / divisor;
+// ... while a real division by zero there still ends the run through the fault's stop.
+TEST(TerminationSignalDeathTest, ARealDivisionByZeroDuringAWatchedRunIsStillTheArithmeticFault) {
+  EXPECT_EXIT(
+      {
+        noCoreImage();
+        installTerminationHandlers();
+        runCatchingArithmeticFaults(
+            [] { return divide(7, 0); },
+            [](const FatalError& error) -> int {
+              std::_Exit(error.code() == ErrorCode::kDivisionByZero ? 77 : 1);
+            });
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(77), "");
 }
 
 // A page that may not be touched.
@@ -143,6 +167,7 @@ TEST(TerminationSignalDeathTest, AFaultOfTheProgramItselfKeepsItsDefaultAction) 
         {
           noCoreImage();
           installTerminationHandlers();
+          endByAlarmIfStuck();
           c.fault();
           std::_Exit(0);  // a fault that ended nothing
         },
