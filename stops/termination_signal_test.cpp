@@ -122,6 +122,7 @@ TEST(TerminationSignalDeathTest, ARealDivisionByZeroDuringAWatchedRunIsStillTheA
       {
         noCoreImage();
         installTerminationHandlers();
+        endByAlarmIfStuck();
         runCatchingArithmeticFaults(
             [] { return divide(7, 0); },
             [](const FatalError& error) -> int {
