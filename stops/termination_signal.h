@@ -9,13 +9,13 @@
 // then fails with EFBIG, which the results file reports as "Disk full".
 //
 // The handler only records the signal number, in a volatile sig_atomic_t. State lives in objects
-// that main or the frame own and pass down, with seven exceptions, each a global because a signal
+// that main or the frame own and pass down, with nine exceptions, each a global because a signal
 // handler or a library calls in with no context of ours: this signal number; the arithmetic-fault
 // handler's jump target and fault code (arithmetic_fault_posix.cpp); the emergency stop's
 // registration and its flag against a second stop (emergency_stop.cpp); the big-number library's
-// exhaustion handler (counting/count_allocation.cpp); the flag of a continue after a stop
-// (terminal/continue_signal.cpp). The handler is installed without SA_RESTART,
-// so a blocking read, write or wait returns EINTR and the waiting step asks
+// exhaustion handler (counting/count_allocation.cpp); the flag of a continue after a stop and
+// the terminal and modes it sets again (terminal/continue_signal.cpp). The handler is installed
+// without SA_RESTART, so a blocking read, write or wait returns EINTR and the waiting step asks
 // pendingTerminationSignal() or calls throwIfTerminationRequested(), which turns the request into a
 // TerminationRequest that the top level ends the program with (file flushed and closed, terminal
 // restored, status 128 + the signal number). A terminal in raw mode sends no signals for its keys,

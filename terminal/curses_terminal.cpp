@@ -173,6 +173,14 @@ CursesTerminal::CursesTerminal(TerminalSides sides) : sides_(sides) {
     stayInNormalScreen();
     showCursor(CursorShape::kHidden);
   }
+  keepSessionModes();
+}
+
+void CursesTerminal::keepSessionModes() {
+  // ncurses sets its modes on the terminal it paints on; keys alone are set raw on the keyboard.
+  const int fd = sides_.screen ? fileno(output_) : STDIN_FILENO;
+  termios modes{};
+  if (::tcgetattr(fd, &modes) == 0) continueWatch_.keepModes(fd, modes);
 }
 
 void CursesTerminal::stayInNormalScreen() {
@@ -253,6 +261,7 @@ void CursesTerminal::showCursor(CursorShape shape) {
 
 void CursesTerminal::release() {
   if (!active()) return;
+  continueWatch_.forgetModes();
   if (sides_.screen) {
     // A hidden cursor keeps the style of the last answer; the next owner gets the default.
     if (cursorStyleSet_) sendCursorStyle(kDefaultCursorStyle);
@@ -277,6 +286,7 @@ void CursesTerminal::reclaim() {
     setKeyboardRaw(true);
     sendToKeyboardTerminal(keypad_xmit);
   }
+  keepSessionModes();
 }
 
 bool CursesTerminal::takeBackIfContinued() {
@@ -293,6 +303,7 @@ bool CursesTerminal::takeBackIfContinued() {
 }
 
 void CursesTerminal::restore() {
+  continueWatch_.forgetModes();
   if (session_ != nullptr) {
     if (sides_.screen && active() && !drawn_) {
       // Nothing was drawn: the terminal keeps its picture and its cursor where the lines written

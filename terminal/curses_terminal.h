@@ -17,7 +17,8 @@
 // echo, the terminal's default cursor shape. After a stop and continue (SIGCONT) the session takes
 // the terminal again as after a hand-over: a stop by SIGTSTP hands it back first (ncurses' own
 // handler), one by SIGSTOP cannot, and the shell that reported the stop may have set its own modes
-// and drawn on it. The next wait for a key or drawing sets the modes again and repaints the window.
+// and drawn on it. The modes are set again as the process goes on (so that a wait that began just
+// then reads raw keys too), and the next wait for a key or drawing repaints the window.
 //
 // With standard output redirected the console is a KeyboardTerminalStreamConsole, so that the
 // command interpreter gets the keyboard back too.
@@ -95,6 +96,8 @@ class CursesTerminal {
   void sendCursorStyle(int style);
   void sendToKeyboardTerminal(const char* capability);
   void setKeyboardRaw(bool raw);
+  // The modes the session holds the terminal in, for a continue to set again at once.
+  void keepSessionModes();
   void defineExtraKeys();
   void placeCursorBelowText();
 

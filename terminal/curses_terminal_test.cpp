@@ -274,6 +274,56 @@ TEST(CursesTerminalTest, AfterAStopTheNextDrawingRepaintsTheWholeScreen) {
   EXPECT_NE(output.find("NEW", continuedAt), std::string::npos);
 }
 
+// The modes that decide how keys are read and echoed.
+bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] &&
+         a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
+// A continue that comes while the program is busy, after its last check and before its next wait
+// for a key, interrupts no wait: the modes are set again as the process goes on, before it runs
+// any further, whichever sides the session holds. Handed over to another program, the terminal
+// keeps the modes its new owner set.
+TEST(CursesTerminalTest, AContinueSetsTheSessionsModesAgainAtOnceUnlessHandedOver) {
+  constexpr int kEchoingSession = 7;  // the session's own modes echo: the case shows nothing
+  const struct {
+    const char* name;
+    TerminalSides sides;
+    bool handedOver;
+  } cases[] = {
+      {"screen and keyboard", {true, true}, false},
+      {"screen alone", {true, false}, false},
+      {"keyboard alone", {false, true}, false},
+      {"screen and keyboard handed over", {true, true}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    terminalOutputOf(
+        [&] {
+          CursesTerminal terminal(c.sides);
+          termios session{};
+          ::tcgetattr(STDIN_FILENO, &session);
+          if ((session.c_lflag & ECHO) != 0) _exit(kEchoingSession);
+          if (c.handedOver) terminal.release();
+          std::fputs(std::string(kWaitingMark).c_str(), stdout);
+          std::fflush(stdout);
+          ::raise(SIGSTOP);
+          termios after{};
+          ::tcgetattr(STDIN_FILENO, &after);
+          const bool kept = c.handedOver ? (after.c_lflag & ECHO) != 0 : sameModes(after, session);
+          terminal.restore();
+          std::fflush(stdout);
+          _exit(kept ? 0 : kRawModeLost);
+        },
+        [&](int master, pid_t child, std::string& seen) {
+          ASSERT_TRUE(readUntil(master, seen, kWaitingMark));
+          waitUntilStopped(child);  // it stopped itself
+          setTheShellsModes(master);
+          ::kill(child, SIGCONT);
+        });
+  }
+}
+
 TEST(ClassifyTerminalType, OnlyATypeThatPlacesTheCursorIsDrawnAsAScreen) {
   const struct {
     const char* term;
