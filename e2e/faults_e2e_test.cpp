@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "e2e/program_run.h"
@@ -243,6 +244,39 @@ TEST(Signals, ASignalAfterABlockHasBegunKeepsItWhole) {
       EXPECT_EQ(result.status, 128 + signal) << binary << " " << signal;
       EXPECT_EQ(result.killedBy, 0) << binary << " " << signal;
       EXPECT_EQ(*sandbox.readFile("dados.txt"), block) << binary << " " << signal;
+    }
+  }
+}
+
+// A fault signal from another process (a watchdog's kill) while a long run is busy, its answers
+// for twenty big blocks given at once and the first block on its way to the file: the run ends by
+// itself with 128 + n at its next question, and the file holds whole blocks only, each as the
+// undisturbed run writes it.
+TEST(Signals, AFaultSignalFromOutsideMidRunKeepsWholeBlocksOnly) {
+  constexpr int kBlocks = 20;
+  std::string answers;
+  for (int i = 0; i < kBlocks; ++i) answers += "1\r8000\r0\r";
+  for (const std::string& binary : {kVolmera, kTesquin}) {
+    ProgramSandbox alone;
+    ASSERT_EQ(alone.run(binary, "1\r8000\r0\r0\rn").status, 0);
+    const std::string block = *alone.readFile("dados.txt");
+    for (const int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGTRAP, SIGSYS, SIGFPE}) {
+      SCOPED_TRACE(binary + " " + strsignal(signal));
+      ProgramSandbox sandbox;
+      auto program = sandbox.start(binary);
+      program->write(answers);  // no end: the run ends only by the signal
+      ASSERT_TRUE(sandbox.waitForFileContent("dados.txt"));
+      program->signal(signal);
+      const RunResult result = program->finish();
+      EXPECT_EQ(result.status, 128 + signal);
+      EXPECT_EQ(result.killedBy, 0);
+      const std::string file = *sandbox.readFile("dados.txt");
+      const size_t whole = file.size() / block.size();
+      EXPECT_EQ(file.size() % block.size(), 0u) << "a block cut short";
+      EXPECT_GE(whole, 1u);
+      std::string expected;
+      for (size_t i = 0; i < whole; ++i) expected += block;
+      EXPECT_TRUE(file == expected) << "the blocks differ from the undisturbed run's";
     }
   }
 }
