@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "e2e/program_run.h"
 #include "e2e/transcript.h"
@@ -23,6 +25,9 @@ const std::string kVolmera = VOLMERA_BINARY;
 const std::string kTesquin = TESQUIN_BINARY;
 
 const std::string kEndQuestion = "\xA8N\xA7 de dados? 0";
+const std::string kAdded =
+    "** Resultados a\xA4"
+    "adidos al archivo **";
 const std::string kDeleteQuestion =
     "\xA8"
     "Borrar el archivo de datos? [s/n]";
@@ -83,9 +88,11 @@ TEST(WriteFaults, AFullDeviceIsDiskFullWhenTheBlockReachesIt) {
   std::filesystem::create_symlink("/dev/full", sandbox.path("dados.txt"));
   const RunResult result = sandbox.run(kVolmera, "3\r6\r-11\r0\rn");
   EXPECT_EQ(result.status, 255);
-  // The block is smaller than the buffer: it reaches the device when the channel is closed.
-  EXPECT_THAT(maskAddresses(result.out),
-              EndsWith(crlfLines({"", kEndQuestion}) + reportLine("Disk full", "volmera ")));
+  // The block reaches the device when it is finished, before it would be called added.
+  EXPECT_THAT(maskAddresses(result.out), EndsWith(crlfLines({"\xA8"
+                                                             "Constante a sumar? -11",
+                                                             ""}) +
+                                                  reportLine("Disk full", "volmera ")));
 }
 
 TEST(WriteFaults, InputEndingInTheMiddleOfACalculationKeepsTheBlocksBefore) {
@@ -141,20 +148,49 @@ TEST(Limits, EveryMemoryLimitEndsWithOutOfMemoryOrANormalEnd) {
   }
 }
 
-// The file-size limit (2 KB or 4 KB, as the shell counts its blocks) lets the dialogue through but
-// not four blocks of 10d6.
-TEST(Limits, TheFileSizeLimitIsDiskFull) {
-  ProgramSandbox sandbox;
-  const std::string limited = sandbox.writeScript("limited", "ulimit -f 4 && exec " + kVolmera);
-  std::string answers;
-  for (int block = 0; block < 4; ++block) answers += "10\r6\r0\r";
-  const RunResult result = sandbox.run(limited, answers + "0\rn");
-  EXPECT_EQ(result.status, 255);
-  EXPECT_THAT(maskAddresses(result.out), EndsWith(reportLine("Disk full", "volmera ")));
-  const std::string file = *sandbox.readFile("dados.txt");
-  EXPECT_EQ(file.size() % 512, 0u);  // whole writes only, up to the limit
-  EXPECT_THAT(file,
-              ::testing::StartsWith("------------------------\r\nDados:         10 d 6 \r\n"));
+// The file-size limit falls inside a block: the block is cut off again, "Disk full" is reported
+// before it would be called added, and the file holds the whole blocks before it, byte for byte
+// what an undisturbed run writes. A small block (3d6-11, under 1 KiB) comes before two big ones
+// (1d8000, about 140 KiB each).
+TEST(Limits, TheFileSizeLimitIsDiskFullAndLeavesWholeBlocks) {
+  const std::string kSmall = "3\r6\r-11\r";
+  const std::string kBig = "1\r8000\r0\r";
+  std::vector<std::string> blocks;
+  for (const std::string& answers : {kSmall, kBig}) {
+    ProgramSandbox alone;
+    ASSERT_EQ(alone.run(kVolmera, answers + "0\rn").status, 0);
+    blocks.push_back(*alone.readFile("dados.txt"));
+  }
+  blocks.push_back(blocks[1]);
+  ProgramSandbox undisturbed;
+  ASSERT_EQ(undisturbed.run(kVolmera, kSmall + kBig + kBig + "0\rn").status, 0);
+  ASSERT_EQ(undisturbed.readFile("dados.txt"), blocks[0] + blocks[1] + blocks[2]);
+
+  const struct {
+    int kibibytes;
+    size_t wholeBlocks;  // the blocks that fit
+  } cases[] = {{1, 1}, {64, 1}, {150, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kibibytes) + " KiB");
+    std::string expected;
+    for (size_t block = 0; block < c.wholeBlocks; ++block) expected += blocks[block];
+    ASSERT_LE(expected.size(), c.kibibytes * 1024u);
+    ASSERT_GT(expected.size() + blocks[c.wholeBlocks].size(), c.kibibytes * 1024u);
+
+    ProgramSandbox sandbox;
+    // The shell counts the limit in blocks of 512 bytes. The limit holds for standard output too,
+    // a file here: the transcript (about 700 bytes) stays under the smallest.
+    const std::string limited = sandbox.writeScript(
+        "limited", "ulimit -f " + std::to_string(c.kibibytes * 2) + " && exec " + kVolmera);
+    const RunResult result = sandbox.run(limited, kSmall + kBig + kBig + "0\rn");
+    EXPECT_EQ(result.status, 255);
+    EXPECT_THAT(maskAddresses(result.out), EndsWith(crlfLines({"\xA8"
+                                                               "Constante a sumar? 0",
+                                                               ""}) +
+                                                    reportLine("Disk full", "volmera ")));
+    EXPECT_EQ(occurrences(result.out, kAdded), c.wholeBlocks);
+    EXPECT_EQ(sandbox.readFile("dados.txt"), expected);
+  }
 }
 
 TEST(ClosingFaults, AMissingInterpreterStopsAfterTheCloseAndBeforeTheQuestion) {

@@ -128,21 +128,26 @@ two_blocks=$(blocks_for $'2\r6\r0\r2\r6\r5\r0\r' two)
 two_blocks=${two_blocks%.}
 [[ -n $one_block && $two_blocks == *$'\r\n'* ]] || fail "the reference runs wrote no blocks"
 
-# 1. The fatal stop with both streams at the terminal, after one calculation.
-dir=$(fresh_dir at-terminal)
-start "$dir"
-wait_for_last_row "¿Nº de dados?"
-answer 3
-wait_for "¿Tipo de dado?"
-answer 6
-wait_for "¿Constante a sumar?"
-answer 0
-wait_for "** Resultados añadidos al archivo **"
-wait_for_last_row "¿Nº de dados?"
-answer 20000
-wait_for_last_row "¿Tipo de dado?"
-answer 2
-press_during_pause "$hit_any_key" p
+# 1. The fatal stop with both streams at the terminal, after one calculation; run again while the
+# machine delays the key past the pause.
+for attempt in $(seq 5); do
+  dir=$(fresh_dir "at-terminal-$attempt")
+  start "$dir"
+  wait_for_last_row "¿Nº de dados?"
+  answer 3
+  wait_for "¿Tipo de dado?"
+  answer 6
+  wait_for "¿Constante a sumar?"
+  answer 0
+  wait_for "** Resultados añadidos al archivo **"
+  wait_for_last_row "¿Nº de dados?"
+  answer 20000
+  wait_for_last_row "¿Tipo de dado?"
+  answer 2
+  press_during_pause "$hit_any_key" p && break
+  ((attempt < 5)) || fail "the key never came inside the pause in 5 runs"
+  finish_run
+done
 expect_last_rows '^¿Tipo de dado\? 2$' '^$' '^Procesando tiradas\.\.\.$' '^$' "$report_pattern" \
   '^$' "^$hit_any_key\$"
 sleep 1  # long after the pause: the key pressed during it was discarded, the wait goes on

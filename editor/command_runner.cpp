@@ -13,12 +13,6 @@ namespace {
 constexpr std::string_view kInterpreterVariable = "COMSPEC=";
 constexpr std::string_view kPathVariable = "PATH=";
 
-// The one place where a failure to start the interpreter becomes a message.
-ErrorCode startFailure(SystemError error) {
-  return error == ENOMEM || error == EAGAIN ? ErrorCode::kOutOfMemory
-                                            : ErrorCode::kIllegalFunctionCall;
-}
-
 std::string chooseInterpreter(const std::vector<std::string>& environment) {
   for (const std::string& entry : environment) {
     if (entry.starts_with(kInterpreterVariable)) {
@@ -48,6 +42,12 @@ std::vector<std::string> withHelperPath(std::vector<std::string> environment,
 
 }  // namespace
 
+ErrorCode startErrorCode(SystemError error) {
+  if (error == 0) return ErrorCode::kNone;
+  return error == ENOMEM || error == EAGAIN ? ErrorCode::kOutOfMemory
+                                            : ErrorCode::kIllegalFunctionCall;
+}
+
 void runCommand(std::string_view command, ProcessLauncher& launcher, Console& console) {
   if (command.size() > kMaxCommandLength) throw FatalError(ErrorCode::kIllegalFunctionCall);
   const std::vector<std::string> environment = launcher.environment();
@@ -68,7 +68,7 @@ void runCommand(std::string_view command, ProcessLauncher& launcher, Console& co
   console.resume();
   // A termination signal that came while the interpreter started or ran ends the run now.
   throwIfTerminationRequested();
-  if (error) throw FatalError(startFailure(error));
+  if (error) throw FatalError(startErrorCode(error));
 }
 
 }  // namespace dados

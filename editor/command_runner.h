@@ -20,6 +20,7 @@
 
 #include "console/console.h"
 #include "editor/process_launcher.h"
+#include "stops/error_code.h"
 
 namespace dados {
 
@@ -29,5 +30,10 @@ inline constexpr std::string_view kDefaultInterpreter = "/bin/sh";
 inline constexpr std::string_view kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
 
 void runCommand(std::string_view command, ProcessLauncher& launcher, Console& console);
+
+// The error that a failure to start a program (the errno ProcessLauncher::run answers) stops with:
+// no memory or process slot "Out of memory", anything else "Illegal function call"; kNone for 0.
+// errno is mapped here and only here in the editor's start.
+ErrorCode startErrorCode(SystemError error);
 
 }  // namespace dados

@@ -2,8 +2,9 @@
 //
 // A ProcessLauncher knows the program's environment and the directory of the project's helper
 // programs, and runs one program to its end. Failing to start is reported as the errno of the
-// failure, whether it happened while creating the process or while executing the program in it;
-// the exit status of a program that did start is not looked at.
+// failure, whether it happened while creating the process or while executing the program in it
+// (startErrorCode in editor/command_runner.h turns it into a message); the exit status of a program
+// that did start is not looked at.
 #pragma once
 
 #include <string>

@@ -50,7 +50,7 @@ EOF
     grep -q "^ *≥ [0-9]* │" <<<"$screen" || fail "$roll: no high tail"
     grep -q "^[0-9]*\.\.[0-9]* │" <<<"$screen" || fail "$roll: no grouped bar"
   fi
-  tmux_ kill-server 2>/dev/null || true
+  finish_run
 }
 
 for size in "80 25" "120 40"; do

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# The project as a user installs it, in a temporary directory:
-#   1. A Release build without tests: configure and build succeed without GoogleTest and Google
-#      Benchmark, and every program it makes is one that it installs (no test programs).
-#   2. cmake --install --strip into a prefix: bin/, the launcher, the copyright file and the six
-#      manual pages; each page renders with man without a warning; the installed volmera reaches
-#      the installed launcher, which starts VISUAL on dados.txt.
+# The project as a user installs it:
+#   1. A Release build without tests in BUILD_DIR: configure and build succeed without GoogleTest
+#      and Google Benchmark, and every program it makes is one that it installs (no test programs).
+#      The tree is kept between runs, so a re-run compiles only what changed since the last one.
+#   2. cmake --install --strip into a prefix in a temporary directory: bin/, the launcher, the
+#      copyright file and the six manual pages; each page renders with man without a warning; the
+#      installed volmera reaches the installed launcher, which starts VISUAL on dados.txt.
 #   3. cpack -G DEB: the package's contents and fields (programs, launcher, pages, Depends from
 #      the libraries, version, section, priority); extracted, its programs carry no symbol table
 #      or debug sections, and run a 3d6-11 calculation on redirected streams, which the packaged
 #      dados-grafico reads back.
-# Usage: package_test.sh SOURCE_DIR VERSION
+# Usage: package_test.sh SOURCE_DIR VERSION BUILD_DIR
 set -euo pipefail
 
-source_dir=$(realpath "${1:?usage: package_test.sh SOURCE_DIR VERSION}")
-version=${2:?usage: package_test.sh SOURCE_DIR VERSION}
+readonly usage="usage: package_test.sh SOURCE_DIR VERSION BUILD_DIR"
+source_dir=$(realpath "${1:?$usage}")
+version=${2:?$usage}
+build=${3:?$usage}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -39,9 +42,15 @@ check_3d6_block() {
   done
 }
 
-# 1. Build without tests.
-build="$work/build"
+# 1. Build without tests. Two runs at once on one tree (two ctest runs on one build directory)
+# would build and install over each other: the second waits for the first.
+mkdir -p "$build"
+exec {lock}>"$build.lock"
+flock "$lock"
 quietly cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+# Outputs of an earlier run that the project no longer builds (a renamed program) go first, so
+# that the check below sees only what this build makes.
+quietly ninja -C "$build" -t cleandead
 quietly cmake --build "$build"
 
 # 2. Install.

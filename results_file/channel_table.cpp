@@ -6,89 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "results_file/file_error_code.h"
 #include "results_file/resolve_path.h"
 
 namespace dados {
 namespace {
 
-// Permission bits: a file that grants none of the write bits is read-only, one that grants none of
-// the read bits can only be written.
-constexpr uint32_t kAnyWrite = 0222;
-constexpr uint32_t kAnyRead = 0444;
 constexpr uint8_t kCarriageReturn = 0x0D;
 constexpr uint8_t kFirstPrintable = 0x20;
-
-// Which part of opening failed.
-enum class OpenStage {
-  kOpen,    // opening the file, or looking at it once open
-  kCreate,  // creating the missing file
-  kReopen,  // opening it again right after creating it
-};
-
-// Failures any step can meet: a file system that refuses all writing, a missing device, a disk
-// that fails.
-std::optional<ErrorCode> deviceFailure(SystemError error) {
-  switch (error) {
-    case EROFS:
-      return ErrorCode::kPermissionDenied;
-    case ENXIO:
-    case ENODEV:
-      return ErrorCode::kDeviceUnavailable;
-    case EIO:
-      return ErrorCode::kDeviceIoError;
-    default:
-      return std::nullopt;
-  }
-}
-
-// The one place where an error of opening a file becomes a message.
-ErrorCode openFailure(SystemError error, OpenStage stage) {
-  if (const auto device = deviceFailure(error)) return *device;
-  switch (error) {
-    case EMFILE:
-    case ENFILE:
-    case ENOSPC:  // no room for another entry: the classic full directory
-    case EDQUOT:
-      return ErrorCode::kTooManyFiles;
-    case ENOENT:
-      return stage == OpenStage::kReopen ? ErrorCode::kFileNotFound : ErrorCode::kPathNotFound;
-    case ENOTDIR:
-      return ErrorCode::kPathNotFound;
-    case ENAMETOOLONG:
-      return ErrorCode::kBadFileName;
-    case ETXTBSY:  // a running program: the file is in use elsewhere
-      return ErrorCode::kPermissionDenied;
-    default:  // EACCES, EPERM, EISDIR, ELOOP and the rest
-      return ErrorCode::kPathFileAccessError;
-  }
-}
-
-// The one place where an error of writing or closing a channel becomes a message.
-ErrorCode writeFailure(SystemError error) {
-  if (const auto device = deviceFailure(error)) return *device;
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:  // past the file-size limit
-      return ErrorCode::kDiskFull;
-    case EAGAIN:  // a pipe or device that cannot take the bytes now, after stopWaiting()
-      return ErrorCode::kDeviceTimeout;
-    default:
-      return ErrorCode::kPathFileAccessError;
-  }
-}
-
-// The one place where an error of finding or deleting a file becomes a message.
-ErrorCode deleteFailure(SystemError error) {
-  if (const auto device = deviceFailure(error)) return *device;
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return ErrorCode::kPathFileAccessError;
-    default:
-      return ErrorCode::kFileNotFound;
-  }
-}
 
 void countColumn(FileChannel& channel, uint8_t byte) {
   if (byte == kCarriageReturn) {
@@ -112,126 +37,28 @@ ChannelTable::ChannelTable(FileSystem& fs, TerminationCheck termination)
     : fs_(fs), termination_(std::move(termination)) {}
 
 ChannelTable::~ChannelTable() {
-  for (auto& [number, channel] : channels_) (void)fs_.close(channel.handle);
+  for (auto& [number, channel] : channels_) (void)fs_.close(channel.file.handle);
 }
-
-namespace {
-
-// Closes a handle when its scope ends, unless it was kept.
-class HandleGuard {
- public:
-  HandleGuard(FileSystem& fs, FileHandle handle) : fs_(fs), handle_(handle) {}
-  ~HandleGuard() {
-    if (handle_ >= 0) (void)fs_.close(handle_);
-  }
-  HandleGuard(const HandleGuard&) = delete;
-  HandleGuard& operator=(const HandleGuard&) = delete;
-  FileHandle keep() { return std::exchange(handle_, -1); }
-
- private:
-  FileSystem& fs_;
-  FileHandle handle_;
-};
-
-// A file system that cannot lock at all: the file is used without the lock.
-bool locksUnsupported(SystemError error) {
-  return error == ENOLCK || error == EINVAL || error == EOPNOTSUPP;
-}
-
-}  // namespace
 
 void ChannelTable::openForAppend(std::string_view name, int channel) {
   if (channel < 0 || channel > kLastChannel) throw FatalError(ErrorCode::kBadFileNameOrNumber);
   if (name.empty()) throw FatalError(ErrorCode::kBadFileNameOrNumber);
-  ResolvedPath resolved = resolvePath(fs_, name, stopping_ ? TerminationCheck() : termination_);
+  ResolvedPath resolved = resolvePath(fs_, name, activeTermination());
   if (resolved.hasWildcard) throw FatalError(ErrorCode::kBadFileName);
   if (channel == 0) throw FatalError(ErrorCode::kBadFileNameOrNumber);
   if (isOpen(channel) || holdsPath(resolved.path)) throw FatalError(ErrorCode::kFileAlreadyOpen);
 
-  const OpenedFile file = openFile(resolved.path);
+  FollowedFile file = FollowedFile::open(std::move(resolved.path), followContext());
   FileChannel& opened = channels_[channel];
   opened.number = static_cast<uint8_t>(channel);
   opened.mode = ChannelMode::kAppend;
-  opened.handle = file.handle;
-  opened.path = std::move(resolved.path);
+  opened.file = std::move(file);
   opened.fill = 0;
   opened.column = 0;
-  opened.file = file.status;
-  opened.position = file.position;
-  opened.flags = file.flags;
 }
 
-ChannelTable::OpenedFile ChannelTable::openFile(const std::string& path) {
-  FileHandle handle = -1;
-  if (SystemError error = retried([&] { return fs_.openReadWrite(path, handle); })) {
-    if (error != ENOENT) throw FatalError(openFailure(error, OpenStage::kOpen));
-    error = retried([&] { return fs_.createEmpty(path); });
-    if (error != 0 && error != EEXIST) throw FatalError(openFailure(error, OpenStage::kCreate));
-    error = retried([&] { return fs_.openReadWrite(path, handle); });
-    if (error != 0) throw FatalError(openFailure(error, OpenStage::kReopen));
-  }
-  HandleGuard guard(fs_, handle);
-
-  // The mode bits decide, not the system's answer, so that the rule holds for every user.
-  OpenedFile file{handle, {}, 0, {}};
-  if (const SystemError error = retried([&] { return fs_.statusOfHandle(handle, file.status); })) {
-    throw FatalError(openFailure(error, OpenStage::kOpen));
-  }
-  if (file.status.isDirectory || (file.status.permissions & kAnyWrite) == 0 ||
-      (file.status.permissions & kAnyRead) == 0) {
-    throw FatalError(ErrorCode::kPathFileAccessError);
-  }
-  int holder = 0;
-  const SystemError locked = retried([&] { return fs_.lockExclusive(handle, holder); });
-  if (locked == EAGAIN || locked == EACCES) {
-    refusingLockHolder_ = holder;
-    throw FatalError(ErrorCode::kPermissionDenied);
-  }
-  if (locked != 0 && !locksUnsupported(locked)) {
-    throw FatalError(openFailure(locked, OpenStage::kOpen));
-  }
-  SystemError error = findAppendPosition(handle, file.status.size, file.position);
-  if (error == 0) {
-    error = placeWrites(handle, file.position, file.status.size, stopping_, file.flags);
-  }
-  if (error) throw FatalError(openFailure(error, OpenStage::kOpen));
-  guard.keep();
-  return file;
-}
-
-SystemError ChannelTable::findAppendPosition(FileHandle handle, uint64_t size, uint64_t& position) {
-  position = 0;
-  if (size == 0) return 0;
-  const uint64_t start = size > kAppendScanLength ? size - kAppendScanLength : 0;
-  std::array<uint8_t, kAppendScanLength> tail;
-  const size_t wanted = static_cast<size_t>(size - start);
-  size_t have = 0;
-  while (have < wanted) {
-    size_t got = 0;
-    const SystemError error = retried([&] {
-      return fs_.readAt(handle, start + have, std::span(tail).subspan(have, wanted - have), got);
-    });
-    if (error) return error;
-    if (got == 0) break;  // the file shrank meanwhile
-    have += got;
-  }
-  const auto* mark = std::find(tail.data(), tail.data() + have, kEndOfFileMark);
-  position = mark == tail.data() + have ? size : start + (mark - tail.data());
-  return 0;
-}
-
-SystemError ChannelTable::placeWrites(FileHandle handle, uint64_t position, uint64_t size,
-                                      bool noWait, WriteFlags& flags) {
-  const bool atEnd = position >= size;
-  if (atEnd != flags.atEnd || noWait != flags.noWait) {
-    const WriteFlags wanted{atEnd, noWait};
-    if (const SystemError error = retried([&] { return fs_.setWriteFlags(handle, wanted); })) {
-      return error;
-    }
-    flags = wanted;
-  }
-  if (atEnd) return 0;
-  return retried([&] { return fs_.seek(handle, position); });
+FollowContext ChannelTable::followContext() {
+  return FollowContext{fs_, activeTermination(), stopping_, refusingLockHolder_};
 }
 
 FileChannel& ChannelTable::channelForPrint(int channel) {
@@ -244,6 +71,11 @@ FileChannel& ChannelTable::channelForPrint(int channel) {
 }
 
 void ChannelTable::writeToChannel(FileChannel& channel, std::string_view bytes) {
+  if (channel.blockState == BlockState::kOpen) {
+    channel.block.append(bytes);
+    for (char c : bytes) countColumn(channel, static_cast<uint8_t>(c));
+    return;
+  }
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (channel.fill == kChannelBufferSize) {
       flushBuffer(channel);
@@ -264,6 +96,49 @@ void ChannelTable::writeToChannel(FileChannel& channel, std::string_view bytes) 
   }
 }
 
+void ChannelTable::beginBlock(int channel) {
+  FileChannel& opened = channelForPrint(channel);
+  opened.block.assign(opened.buffer.begin(), opened.buffer.begin() + opened.fill);
+  opened.fill = 0;
+  opened.blockState = BlockState::kOpen;
+}
+
+void ChannelTable::endBlock(int channel) {
+  channelForPrint(channel).blockState = BlockState::kFinished;
+  writeFinishedBlock(channel);
+}
+
+void ChannelTable::writeFinishedBlock(int number) {
+  FileChannel& channel = channels_.at(number);
+  const auto drop = [&channel] {
+    channel.block.clear();
+    channel.blockState = BlockState::kNone;
+  };
+  try {
+    prepareWrite(channel);
+  } catch (const FatalError&) {
+    if (isOpen(number)) drop();  // else released with it
+    throw;
+  }
+  if (!channel.file.isRegular()) {
+    size_t done = 0;
+    const SystemError error = writeOut(channel, asBytes(channel.block), done);
+    if (error == EINTR) {
+      channel.block.erase(0, done);  // the rest waits for the stop, which does not wait
+      throwTermination();
+    }
+    drop();
+    if (error) failWrite(channel, error);
+    return;
+  }
+  // A termination before any of it reached the file leaves the block waiting, whole.
+  const BlockWriteOutcome outcome =
+      writeBlock(channel.file, followContext(), asBytes(channel.block));
+  drop();
+  if (outcome.remnant != BlockRemnant::kNone) blockRemnant_ = outcome.remnant;
+  if (outcome.error) failWrite(channel, outcome.error);
+}
+
 void ChannelTable::flushBuffer(FileChannel& channel) {
   prepareWrite(channel);
   size_t done = 0;
@@ -280,38 +155,10 @@ void ChannelTable::flushBuffer(FileChannel& channel) {
 }
 
 void ChannelTable::prepareWrite(FileChannel& channel) {
-  FileStatus now;
-  const SystemError error = retried([&] { return fs_.statusOfPath(channel.path, now); });
-  if (error == ENOENT || (error == 0 && !now.sameFileAs(channel.file))) {
-    reopen(channel);
-    return;
-  }
-  if (error) throw FatalError(writeFailure(error));
-  // Pipes and devices have no size to keep.
-  if (!now.isRegularFile || now.size == channel.file.size) return;
-  uint64_t position = 0;
-  SystemError moved = findAppendPosition(channel.handle, now.size, position);
-  if (moved == 0) {
-    moved = placeWrites(channel.handle, position, now.size, channel.flags.noWait, channel.flags);
-  }
-  if (moved) throw FatalError(writeFailure(moved));
-  channel.file.size = now.size;
-  channel.position = position;
-}
-
-void ChannelTable::reopen(FileChannel& channel) {
-  const int number = channel.number;
-  SystemError closed = fs_.close(channel.handle);
-  channel.handle = -1;
   try {
-    if (closed != 0 && closed != EINTR) throw FatalError(writeFailure(closed));
-    const OpenedFile file = openFile(channel.path);
-    channel.handle = file.handle;
-    channel.file = file.status;
-    channel.position = file.position;
-    channel.flags = file.flags;
+    channel.file.follow(followContext());
   } catch (...) {
-    channels_.erase(number);
+    if (!channel.file.isOpen()) channels_.erase(channel.number);  // a failed reopening
     throw;
   }
 }
@@ -325,7 +172,7 @@ SystemError ChannelTable::writeOut(FileChannel& channel, std::span<const uint8_t
   while (done < bytes.size()) {
     if (done > 0 && terminationSignal() != 0) return EINTR;
     size_t written = 0;
-    const SystemError error = fs_.write(channel.handle, bytes.subspan(done), written);
+    const SystemError error = fs_.write(channel.file.handle, bytes.subspan(done), written);
     if (error == EINTR) {
       if (terminationSignal() != 0) return EINTR;
       continue;
@@ -334,14 +181,13 @@ SystemError ChannelTable::writeOut(FileChannel& channel, std::span<const uint8_t
     if (written == 0) return ENOSPC;  // nothing stored: the disk is taken as full
     written = std::min(written, bytes.size() - done);
     done += written;
-    channel.position += written;
-    channel.file.size = std::max(channel.file.size, channel.position);
+    channel.file.advance(written);
   }
   return 0;
 }
 
 void ChannelTable::failWrite(FileChannel& channel, SystemError error) {
-  const ErrorCode code = writeFailure(error);
+  const ErrorCode code = fileErrorCode(error, FileStep::kWrite);
   channel.fill = 0;  // a refused write drops its bytes
   if (code == ErrorCode::kDiskFull) release(channel.number);
   throw FatalError(code);
@@ -350,7 +196,7 @@ void ChannelTable::failWrite(FileChannel& channel, SystemError error) {
 void ChannelTable::release(int channel) {
   const auto found = channels_.find(channel);
   if (found == channels_.end()) return;
-  if (found->second.handle >= 0) (void)fs_.close(found->second.handle);
+  if (found->second.file.isOpen()) (void)fs_.close(found->second.file.handle);
   channels_.erase(found);
 }
 
@@ -363,10 +209,10 @@ void ChannelTable::throwTermination() const { throw TerminationRequest(terminati
 void ChannelTable::stopWaiting() {
   stopping_ = true;
   for (auto& [number, channel] : channels_) {
-    WriteFlags flags = channel.flags;
+    WriteFlags flags = channel.file.flags;
     flags.noWait = true;
-    if (retried([&] { return fs_.setWriteFlags(channel.handle, flags); }) == 0) {
-      channel.flags = flags;
+    if (retried([&] { return fs_.setWriteFlags(channel.file.handle, flags); }) == 0) {
+      channel.file.flags = flags;
     }
   }
 }
@@ -374,9 +220,15 @@ void ChannelTable::stopWaiting() {
 void ChannelTable::closeChannel(int channel) {
   const auto found = channels_.find(channel);
   if (found == channels_.end()) return;
-  if (found->second.fill > 0) {
+  FileChannel& closing = found->second;
+  if (closing.blockState == BlockState::kOpen) {
+    closing.block.clear();  // unfinished: never written
+    closing.blockState = BlockState::kNone;
+  }
+  if (closing.blockState == BlockState::kFinished || closing.fill > 0) {
     try {
-      flushBuffer(found->second);
+      if (closing.blockState == BlockState::kFinished) writeFinishedBlock(channel);
+      if (closing.fill > 0) flushBuffer(closing);
     } catch (const TerminationRequest&) {
       throw;  // open still, with what did not reach the file, for the stop
     } catch (...) {
@@ -384,10 +236,10 @@ void ChannelTable::closeChannel(int channel) {
       throw;
     }
   }
-  SystemError closed = fs_.close(found->second.handle);
+  SystemError closed = fs_.close(found->second.file.handle);
   if (closed == EINTR) closed = 0;  // the handle is released all the same
   channels_.erase(found);
-  if (closed) throw FatalError(writeFailure(closed));
+  throwIfFileError(closed, FileStep::kWrite);
 }
 
 void ChannelTable::closeAllChannels(const std::function<void(const FatalError&)>& onFailure) {
@@ -403,16 +255,13 @@ void ChannelTable::closeAllChannels(const std::function<void(const FatalError&)>
 }
 
 void ChannelTable::deleteFiles(std::string_view name) {
-  const ResolvedPath resolved =
-      resolvePath(fs_, name, stopping_ ? TerminationCheck() : termination_);
+  const ResolvedPath resolved = resolvePath(fs_, name, activeTermination());
 
   std::vector<std::string> names;
   if (resolved.hasWildcard) {
     std::vector<std::string> entries;
-    if (const SystemError error =
-            retried([&] { return fs_.listDirectory(resolved.directory, entries); })) {
-      throw FatalError(deleteFailure(error));
-    }
+    throwIfFileError(retried([&] { return fs_.listDirectory(resolved.directory, entries); }),
+                     FileStep::kDelete);
     for (std::string& entry : entries) {
       if (matchesWildcard(resolved.fileName, entry)) names.push_back(std::move(entry));
     }
@@ -427,7 +276,7 @@ void ChannelTable::deleteFiles(std::string_view name) {
     std::string path = joinPath(resolved.directory, match);
     FileStatus status;
     if (const SystemError error = retried([&] { return fs_.statusOfPath(path, status); })) {
-      if (deviceFailure(error)) throw FatalError(deleteFailure(error));
+      throwIfFileError(error, FileStep::kLookAtMatch);
       continue;  // gone meanwhile, or a dangling link: not a match
     }
     if (status.isRegularFile) files.emplace_back(std::move(path), status);
@@ -436,16 +285,14 @@ void ChannelTable::deleteFiles(std::string_view name) {
 
   for (const auto& [path, status] : files) {
     if (holdsPath(path)) throw FatalError(ErrorCode::kFileAlreadyOpen);
-    if ((status.permissions & kAnyWrite) == 0) throw FatalError(ErrorCode::kPathFileAccessError);
-    if (const SystemError error = retried([&] { return fs_.unlink(path); })) {
-      throw FatalError(deleteFailure(error));
-    }
+    if (status.grantsNoWrite()) throw FatalError(ErrorCode::kPathFileAccessError);
+    throwIfFileError(retried([&] { return fs_.unlink(path); }), FileStep::kDelete);
   }
 }
 
 bool ChannelTable::holdsPath(const std::string& path) const {
   return std::any_of(channels_.begin(), channels_.end(),
-                     [&](const auto& entry) { return entry.second.path == path; });
+                     [&](const auto& entry) { return entry.second.file.path == path; });
 }
 
 }  // namespace dados

@@ -1,46 +1,37 @@
 // The numbered file channels: the results file opened for appending, its output buffer, its column.
 //
-// A ChannelTable owns every open FileChannel from openForAppend until it is closed. Output waits in
-// a 512-byte buffer and reaches the file in whole 512-byte writes while the channel is open, the
-// rest when it is closed; a call that still has 512 bytes or more to give at the moment the buffer
-// has just been written goes to the file directly. Appending starts at the first end-of-file mark
-// 1Ah in the last 128 bytes of the file, else after its last byte; the file is never shortened and
-// no mark is ever written.
-//
-// Other writers. While a channel is open its file carries an exclusive advisory lock, so a second
-// run (of either program) is refused at its start with "Permission denied"; the process holding the
-// lock is remembered for the closing note (refusingLockHolder). A file system that cannot lock at
-// all leaves the file unlocked. Before every write the table checks that the path still names the
-// open file and that its size is what this run last left: if another process appended to it or
-// cut it, the write goes to the file's append position as it is now (the rule above); if the path
-// now names another file (replaced by a rename) or none, the path is opened again (created when
-// missing, and locked) and the output goes on there. Writes at the end of the file go to the end
-// atomically, so a line another process appends at the same moment is never overwritten.
+// A ChannelTable owns every open FileChannel from openForAppend until it is closed. A report block
+// is printed between beginBlock and endBlock: it waits in memory, however long it is, and reaches
+// the file at endBlock in one piece (results_file/block_writer.h), or not at all, so that no other
+// process's bytes land inside it and a failure never leaves part of it behind. Output outside a
+// block waits in a 512-byte buffer and reaches the file in whole 512-byte writes while the channel
+// is open, the rest when it is closed; a call that still has 512 bytes or more to give at the
+// moment the buffer has just been written goes to the file directly. Each channel's file is a
+// FollowedFile (results_file/followed_file.h): opened, locked and positioned at the append
+// position, and followed before every write through what other writers did to it. The process
+// whose lock refused an open is remembered for the closing note (refusingLockHolder), and so is
+// what stayed of a block that could not be cut off again (blockRemnant).
 //
 // Signals. A call that a signal interrupts (EINTR) is made again; when a termination signal came,
 // the step ends with TerminationRequest instead: a write that waited is not tried again, and the
-// bytes of a buffer that did not reach the file stay in it for the stop. A write that does not
-// wait (a file on a disk) is finished, so the block in progress is whole when the run ends at its
-// next wait. After stopWaiting() no write waits: what a pipe or device cannot take at once is
-// lost, so a stop never blocks on the write that a signal interrupted.
+// bytes that did not reach the file stay for the stop (a finished block whole, the buffer's bytes
+// in it). A write that does not wait (a file on a disk) is finished, so a block whose write has
+// begun is whole when the run ends at its next wait. After stopWaiting() no write waits: what a
+// pipe or device cannot take at once is lost, so a stop never blocks on the write that a signal
+// interrupted. A block still open when its channel is closed (a stop in the middle of it) is
+// dropped: the file holds whole blocks only.
 //
-// Every failure throws FatalError with its message; nothing is returned as an error. The mapping of
-// the system's errors:
-//   - open: a file whose permission bits grant write to nobody (read-only), or read to nobody (only
-//     write access obtainable), and a directory, give "Path/File access error", whoever runs the
-//     program; a missing directory "Path not found"; no free descriptor, or no room to create the
-//     file, "Too many files"; a file busy as a running program "Permission denied";
-//   - open: a file locked by another process "Permission denied";
-//   - write and close: a full disk or quota, a file past the size limit (or a write that stores
-//     nothing) "Disk full", after the channel has been closed and released; a pipe or device that
-//     cannot take the bytes after stopWaiting() "Device timeout"; any other refused write or close
-//     "Path/File access error", and the bytes of that write are dropped; a close keeps its first
-//     error; a failed reopening gives the messages of open, the channel released;
-//   - delete: no matching file "File not found"; a read-only one (as above) or a refused deletion
-//     "Path/File access error"; any other refusal "File not found";
-//   - in every step, a read-only file system gives "Permission denied", a missing device "Device
-//     unavailable", an I/O error "Device I/O error".
-// Names are resolved by resolvePath (console/resolve_path.h).
+// Every failure throws FatalError with its message; nothing is returned as an error. The system's
+// errors become messages in fileErrorCode (results_file/file_error_code.h); what the table does
+// with them:
+//   - a full disk while writing or closing "Disk full", after the channel has been closed and
+//     released; any other refused write drops the bytes of that write (a whole block) and keeps
+//     the channel open; a close releases the channel whatever happens and keeps its first error;
+//     a failed reopening of a replaced or removed file releases the channel; a block whose bytes
+//     another process wrote around "Path/File access error";
+//   - delete: no matching file "File not found"; a read-only one (as for opening) "Path/File
+//     access error"; a file open on a channel "File already open".
+// Names are resolved by resolvePath (results_file/resolve_path.h).
 #pragma once
 
 #include <array>
@@ -52,8 +43,9 @@
 #include <string>
 #include <string_view>
 
-#include "report_format/report_format.h"
+#include "results_file/block_writer.h"
 #include "results_file/file_system.h"
+#include "results_file/followed_file.h"
 #include "stops/fatal_error.h"
 #include "stops/termination_signal.h"
 
@@ -61,8 +53,6 @@ namespace dados {
 
 // The results-file rules.
 inline constexpr size_t kChannelBufferSize = 512;
-inline constexpr uint64_t kAppendScanLength = 128;  // bytes at the end searched for the mark
-inline constexpr uint8_t kEndOfFileMark = report_format::kEndOfFileMark;
 inline constexpr int kFirstChannel = 1;
 inline constexpr int kLastChannel = 255;
 
@@ -72,18 +62,23 @@ enum class ChannelMode : uint8_t {
   kAppend = 8,
 };
 
+// Where a channel's report block stands.
+enum class BlockState : uint8_t {
+  kNone,
+  kOpen,      // being printed: output goes to the block
+  kFinished,  // finished, its write still to make (a termination signal interrupted it)
+};
+
 // One open channel.
 struct FileChannel {
   uint8_t number = 0;
   ChannelMode mode = ChannelMode::kAppend;
-  FileHandle handle = -1;
-  std::string path;  // the full path from resolvePath; refuses a second open or a deletion
+  FollowedFile file;  // its path refuses a second open or a deletion
   std::array<uint8_t, kChannelBufferSize> buffer{};
-  uint16_t fill = 0;      // bytes waiting in buffer
-  uint8_t column = 0;     // bytes of 20h and above since the last carriage return, modulo 256
-  FileStatus file;        // the open file as this run last left it: which file, and its size
-  uint64_t position = 0;  // where the next write goes (the end, with flags.atEnd)
-  WriteFlags flags;
+  uint16_t fill = 0;   // bytes waiting in buffer
+  uint8_t column = 0;  // bytes of 20h and above since the last carriage return, modulo 256
+  std::string block;   // the report block's bytes (what did not reach the file, once finished)
+  BlockState blockState = BlockState::kNone;
 };
 
 class ChannelTable {
@@ -105,14 +100,22 @@ class ChannelTable {
   // The reference stays valid until the channel is closed.
   FileChannel& channelForPrint(int channel);
 
-  // Appends bytes to the channel's buffer (see above) and counts its column.
+  // Appends bytes to the channel's block or buffer (see above) and counts its column.
   // REQUIRES: channel is open in this table. After "Disk full" it is closed and released.
   void writeToChannel(FileChannel& channel, std::string_view bytes);
 
-  // Writes what waits in the buffer, closes the file and releases the channel; a channel that is
-  // not open is ignored. The channel is released even when this throws FatalError; after a
-  // termination signal (TerminationRequest) it stays open with what did not reach the file, for
-  // the stop to close.
+  // Starts a report block on the channel (the checks of channelForPrint); bytes waiting in its
+  // buffer become the block's first bytes. REQUIRES: no block of the channel is open or waiting.
+  void beginBlock(int channel);
+
+  // Writes the channel's block to the file in one piece and ends it; failures as for any write,
+  // reported here, before anyone is told the block was added. REQUIRES: a block is open on it.
+  void endBlock(int channel);
+
+  // Writes what waits (a finished block, the buffer), drops a block still open, closes the file and
+  // releases the channel; a channel that is not open is ignored. The channel is released even when
+  // this throws FatalError; after a termination signal (TerminationRequest) it stays open with what
+  // did not reach the file, for the stop to close.
   void closeChannel(int channel);
 
   // Closes every open channel in number order; each failure is passed to onFailure and the loop
@@ -129,38 +132,28 @@ class ChannelTable {
   // nullopt when no open was refused for a lock.
   std::optional<int> refusingLockHolder() const { return refusingLockHolder_; }
 
+  // What stayed in the file of a block whose write failed and that could not be cut off again;
+  // kNone when nothing did.
+  BlockRemnant blockRemnant() const { return blockRemnant_; }
+
   // From now on no write waits and no termination signal ends a step: for the stops, which close
   // the channels after a signal or a failure.
   void stopWaiting();
 
  private:
-  // An open, locked file positioned for appending.
-  struct OpenedFile {
-    FileHandle handle;
-    FileStatus status;
-    uint64_t position;
-    WriteFlags flags;
-  };
-
-  // Opens or creates the file at path, checks it, locks it and finds its append position.
-  OpenedFile openFile(const std::string& path);
-  // The append position of an open file of this size.
-  [[nodiscard]] SystemError findAppendPosition(FileHandle handle, uint64_t size,
-                                               uint64_t& position);
-  // Makes the next write go to position: at the end when that is the end, else at position;
-  // flags is what the handle has now, updated.
-  [[nodiscard]] SystemError placeWrites(FileHandle handle, uint64_t position, uint64_t size,
-                                        bool noWait, WriteFlags& flags);
-  // Before a write: follows another writer's appends, a cut, a replacement or a removal.
+  // What the channel's files go through now.
+  FollowContext followContext();
+  // Before a write: follows the channel's file; a failed reopening releases the channel.
   void prepareWrite(FileChannel& channel);
-  // Opens the path again for a channel whose file was replaced or removed; released on failure.
-  void reopen(FileChannel& channel);
   // Writes bytes at the channel's position, looping over partial writes and EINTR; done counts
   // what reached the file. EINTR only when a termination signal ended it.
   [[nodiscard]] SystemError writeOut(FileChannel& channel, std::span<const uint8_t> bytes,
                                      size_t& done);
   // Writes the whole buffer and empties it, or throws; after a termination the rest stays in it.
   void flushBuffer(FileChannel& channel);
+  // Writes the channel's finished block and empties it, or throws; after a termination interrupted
+  // it, what did not reach the file stays. The block is dropped on any failure.
+  void writeFinishedBlock(int channel);
   // A write of print output failed: releases the channel on a full disk, then throws.
   [[noreturn]] void failWrite(FileChannel& channel, SystemError error);
   // Closes the channel's handle and releases it, when it is still open.
@@ -168,10 +161,14 @@ class ChannelTable {
   // The termination signal that ends the current step; 0 for none or while stopping.
   int terminationSignal() const;
   [[noreturn]] void throwTermination() const;
+  // The check that ends an interrupted call: none while stopping.
+  TerminationCheck activeTermination() const {
+    return stopping_ ? TerminationCheck() : termination_;
+  }
   // retryInterrupted with this table's termination check.
   template <typename Call>
   SystemError retried(Call call) {
-    return retryInterrupted(stopping_ ? TerminationCheck() : termination_, call);
+    return retryInterrupted(activeTermination(), call);
   }
   bool holdsPath(const std::string& path) const;
 
@@ -179,6 +176,7 @@ class ChannelTable {
   TerminationCheck termination_;
   std::map<int, FileChannel> channels_;
   std::optional<int> refusingLockHolder_;
+  BlockRemnant blockRemnant_ = BlockRemnant::kNone;
   bool stopping_ = false;
 };
 

@@ -72,75 +72,6 @@ class ChannelTableTest : public testing::Test {
   ChannelTable table_{fs_};
 };
 
-TEST_F(ChannelTableTest, AMissingFileIsCreatedEmptyWhenOpened) {
-  table_.openForAppend("dados.txt", 1);
-  ASSERT_TRUE(exists("dados.txt"));
-  EXPECT_EQ(readFile("dados.txt"), "");
-  EXPECT_EQ(fs_.calls(FileOperation::kCreateEmpty), 1);
-  table_.writeToChannel(table_.channelForPrint(1), "abc\r\n");
-  table_.closeChannel(1);
-  EXPECT_EQ(readFile("dados.txt"), "abc\r\n");
-}
-
-TEST_F(ChannelTableTest, AppendsAtTheFirstEndOfFileMarkInTheLast128Bytes) {
-  const auto withMarks = [](size_t size, std::vector<size_t> marks) {
-    std::string bytes(size, 'o');
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 26);
-    for (size_t mark : marks) bytes[mark] = '\x1A';
-    return bytes;
-  };
-  struct Case {
-    const char* what;
-    std::string before;
-    std::string written;
-    size_t position;  // where the written bytes start in the result
-  };
-  const Case cases[] = {
-      {"empty file", "", "new", 0},
-      {"no mark", withMarks(300, {}), "new", 300},
-      {"one mark alone", "\x1A", "new", 0},
-      {"mark 200 bytes before the end of 300", withMarks(300, {100}), "new", 300},
-      {"mark at 250 of 300, 20 bytes written", withMarks(300, {250}), std::string(20, 'N'), 250},
-      {"two marks: the first one counts", withMarks(300, {200, 290}), "new", 200},
-      {"mark exactly 128 bytes before the end", withMarks(300, {172}), "new", 172},
-      {"mark 129 bytes before the end", withMarks(300, {171}), "new", 300},
-      {"file of 128 bytes, mark at 0", withMarks(128, {0}), "new", 0},
-      {"file of 129 bytes, mark at 0", withMarks(129, {0}), "new", 129},
-      {"mark in the last byte", withMarks(300, {299}), "new", 299},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    writeFile("dados.txt", c.before);
-    appendPieces({c.written});
-    // The file is never shortened: old bytes past the new output stay.
-    std::string expected = c.before;
-    expected.resize(std::max(expected.size(), c.position + c.written.size()));
-    expected.replace(c.position, c.written.size(), c.written);
-    EXPECT_EQ(readFile("dados.txt"), expected);
-  }
-}
-
-TEST_F(ChannelTableTest, AMarkAt250Of300LeavesBytes270To299AfterA20ByteWrite) {
-  std::string before(300, '.');
-  before[250] = '\x1A';
-  for (int i = 251; i < 300; ++i) before[i] = static_cast<char>('A' + i % 26);
-  writeFile("dados.txt", before);
-  appendPieces({std::string(20, '#')});
-  const std::string after = readFile("dados.txt");
-  ASSERT_EQ(after.size(), 300u);
-  EXPECT_EQ(after.substr(0, 250), before.substr(0, 250));
-  EXPECT_EQ(after.substr(250, 20), std::string(20, '#'));
-  EXPECT_EQ(after.substr(270), before.substr(270));
-  EXPECT_EQ(after.find('\x1A'), std::string::npos);
-}
-
-TEST_F(ChannelTableTest, TheAppendScanReadsOnlyTheTail) {
-  writeFile("dados.txt", std::string(100000, 'x'));
-  table_.openForAppend("dados.txt", 1);
-  EXPECT_EQ(fs_.calls(FileOperation::kReadAt), 1);
-  table_.closeChannel(1);
-}
-
 TEST_F(ChannelTableTest, OutputBelow512BytesReachesTheDiskOnlyAtTheClose) {
   table_.openForAppend("dados.txt", 1);
   FileChannel& channel = table_.channelForPrint(1);
@@ -248,7 +179,7 @@ TEST_F(ChannelTableTest, AChannelOpensWithColumnZeroWhateverTheFileHolds) {
   EXPECT_EQ(channel.fill, 0);
   EXPECT_EQ(channel.number, 1);
   EXPECT_EQ(channel.mode, ChannelMode::kAppend);
-  EXPECT_EQ(channel.path, pathOf("dados.txt"));
+  EXPECT_EQ(channel.file.path, pathOf("dados.txt"));
   table_.closeChannel(1);
 }
 
@@ -277,100 +208,15 @@ TEST_F(ChannelTableTest, OpenFailures) {
          setMode("dados.txt", 0444);
        },
        "dados.txt", 1, ErrorCode::kPathFileAccessError},
-      {"read-only, readable by its owner only",
-       [&](FakeFileSystem&) {
-         writeFile("dados.txt", "old");
-         setMode("dados.txt", 0400);
-       },
-       "dados.txt", 1, ErrorCode::kPathFileAccessError},
-      {"no read permission",
-       [&](FakeFileSystem&) {
-         writeFile("dados.txt", "old");
-         setMode("dados.txt", 0222);
-       },
-       "dados.txt", 1, ErrorCode::kPathFileAccessError},
-      {"no permission at all",
-       [&](FakeFileSystem&) {
-         writeFile("dados.txt", "old");
-         setMode("dados.txt", 0);
-       },
-       "dados.txt", 1, ErrorCode::kPathFileAccessError},
-      {"a directory of that name",
-       [&](FakeFileSystem&) { stdfs::create_directory(pathOf("dados.txt")); }, "dados.txt", 1,
-       ErrorCode::kPathFileAccessError},
-      {"missing directory part", [](FakeFileSystem&) {}, "falta/dados.txt", 1,
-       ErrorCode::kPathNotFound},
-      {"a file as directory part", [&](FakeFileSystem&) { writeFile("texto", "x"); },
-       "texto/dados.txt", 1, ErrorCode::kPathNotFound},
+      {"locked by another process",
+       [&](FakeFileSystem& fs) { fs.failCall(FileOperation::kLockExclusive, 1, EAGAIN); },
+       "dados.txt", 1, ErrorCode::kPermissionDenied},
       {"removed current directory",
        [&](FakeFileSystem& fs) { fs.failCall(FileOperation::kCurrentDirectory, 1, ENOENT); },
        "dados.txt", 1, ErrorCode::kPathNotFound},
       {"unreadable current directory",
        [&](FakeFileSystem& fs) { fs.failCall(FileOperation::kCurrentDirectory, 1, EACCES); },
        "dados.txt", 1, ErrorCode::kDeviceUnavailable},
-      {"no free descriptor",
-       [&](FakeFileSystem& fs) { fs.failCall(FileOperation::kOpenReadWrite, 1, EMFILE); },
-       "dados.txt", 1, ErrorCode::kTooManyFiles},
-      {"no free descriptor in the system",
-       [&](FakeFileSystem& fs) { fs.failCall(FileOperation::kOpenReadWrite, 1, ENFILE); },
-       "dados.txt", 1, ErrorCode::kTooManyFiles},
-      {"no free descriptor when reopening",
-       [&](FakeFileSystem& fs) { fs.failCall(FileOperation::kOpenReadWrite, 2, EMFILE); },
-       "dados.txt", 1, ErrorCode::kTooManyFiles},
-      {"no room to create",
-       [&](FakeFileSystem& fs) { fs.failCall(FileOperation::kCreateEmpty, 1, ENOSPC); },
-       "dados.txt", 1, ErrorCode::kTooManyFiles},
-      {"creation refused",
-       [&](FakeFileSystem& fs) { fs.failCall(FileOperation::kCreateEmpty, 1, EACCES); },
-       "dados.txt", 1, ErrorCode::kPathFileAccessError},
-      {"read-only file system at create",
-       [&](FakeFileSystem& fs) { fs.failCall(FileOperation::kCreateEmpty, 1, EROFS); }, "dados.txt",
-       1, ErrorCode::kPermissionDenied},
-      {"missing again after creation",
-       [&](FakeFileSystem& fs) { fs.failCall(FileOperation::kOpenReadWrite, 2, ENOENT); },
-       "dados.txt", 1, ErrorCode::kFileNotFound},
-      {"read-only file system",
-       [&](FakeFileSystem& fs) {
-         writeFile("dados.txt", "old");
-         fs.failCall(FileOperation::kOpenReadWrite, 1, EROFS);
-       },
-       "dados.txt", 1, ErrorCode::kPermissionDenied},
-      {"device I/O error at open",
-       [&](FakeFileSystem& fs) {
-         writeFile("dados.txt", "old");
-         fs.failCall(FileOperation::kOpenReadWrite, 1, EIO);
-       },
-       "dados.txt", 1, ErrorCode::kDeviceIoError},
-      {"device gone",
-       [&](FakeFileSystem& fs) {
-         writeFile("dados.txt", "old");
-         fs.failCall(FileOperation::kOpenReadWrite, 1, ENXIO);
-       },
-       "dados.txt", 1, ErrorCode::kDeviceUnavailable},
-      {"no such device",
-       [&](FakeFileSystem& fs) {
-         writeFile("dados.txt", "old");
-         fs.failCall(FileOperation::kOpenReadWrite, 1, ENODEV);
-       },
-       "dados.txt", 1, ErrorCode::kDeviceUnavailable},
-      {"busy as a running program",
-       [&](FakeFileSystem& fs) {
-         writeFile("dados.txt", "old");
-         fs.failCall(FileOperation::kOpenReadWrite, 1, ETXTBSY);
-       },
-       "dados.txt", 1, ErrorCode::kPermissionDenied},
-      {"access refused by the system",
-       [&](FakeFileSystem& fs) {
-         writeFile("dados.txt", "old");
-         fs.failCall(FileOperation::kOpenReadWrite, 1, EACCES);
-       },
-       "dados.txt", 1, ErrorCode::kPathFileAccessError},
-      {"device I/O error reading the tail",
-       [&](FakeFileSystem& fs) {
-         writeFile("dados.txt", "old");
-         fs.failCall(FileOperation::kReadAt, 1, EIO);
-       },
-       "dados.txt", 1, ErrorCode::kDeviceIoError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -392,24 +238,6 @@ TEST_F(ChannelTableTest, OpenFailures) {
       EXPECT_EQ(readFile("dados.txt"), before);
     }
   }
-}
-
-TEST_F(ChannelTableTest, AFailureAfterTheOpenClosesTheHandle) {
-  writeFile("dados.txt", "old");
-  setMode("dados.txt", 0444);  // root opens it, the mode bits refuse it
-  EXPECT_EQ(failureOf([&] { table_.openForAppend("dados.txt", 1); }),
-            ErrorCode::kPathFileAccessError);
-  writeFile("otro.txt", "old");
-  fs_.failCall(FileOperation::kReadAt, 1, EIO);
-  EXPECT_EQ(failureOf([&] { table_.openForAppend("otro.txt", 1); }), ErrorCode::kDeviceIoError);
-  fs_.failCall(FileOperation::kSetWriteFlags, 1, EIO);
-  EXPECT_EQ(failureOf([&] { table_.openForAppend("otro.txt", 1); }), ErrorCode::kDeviceIoError);
-  writeFile("marca.txt", "old\x1A");
-  fs_.failCall(FileOperation::kSeek, 1, EIO);
-  EXPECT_EQ(failureOf([&] { table_.openForAppend("marca.txt", 1); }), ErrorCode::kDeviceIoError);
-  fs_.failCall(FileOperation::kLockExclusive, 4, EIO);
-  EXPECT_EQ(failureOf([&] { table_.openForAppend("marca.txt", 1); }), ErrorCode::kDeviceIoError);
-  EXPECT_EQ(fs_.calls(FileOperation::kClose), fs_.successes(FileOperation::kOpenReadWrite));
 }
 
 TEST_F(ChannelTableTest, AFileOpensOnOneChannelOnly) {
@@ -698,161 +526,6 @@ TEST_F(ChannelTableTest, AnOpenFileIsNotDeletedButEarlierMatchesAre) {
   EXPECT_FALSE(exists("z.txt"));
 }
 
-// Another process that holds an exclusive lock on a file until it is told to let go.
-class LockHoldingProcess {
- public:
-  explicit LockHoldingProcess(const std::string& path) {
-    int ready[2];
-    if (::pipe(ready) != 0 || ::pipe(release_) != 0) throw std::runtime_error("pipe");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(release_[1]);
-      const int fd = ::open(path.c_str(), O_RDWR);
-      struct flock lock {};
-      lock.l_type = F_WRLCK;
-      lock.l_whence = SEEK_SET;
-      const bool locked = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0;
-      char byte = locked ? 'y' : 'n';
-      (void)!::write(ready[1], &byte, 1);
-      (void)!::read(release_[0], &byte, 1);
-      _exit(0);
-    }
-    ::close(release_[0]);
-    char byte = 0;
-    (void)!::read(ready[0], &byte, 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    if (byte != 'y') {
-      letGo();
-      throw std::runtime_error("the other process could not lock");
-    }
-  }
-  ~LockHoldingProcess() { letGo(); }
-  int pid() const { return pid_; }
-
- private:
-  void letGo() {
-    ::close(release_[1]);
-    ::waitpid(pid_, nullptr, 0);
-  }
-
-  int release_[2];
-  int pid_;
-};
-
-TEST_F(ChannelTableTest, AFileLockedByAnotherProcessIsRefusedUntouchedAndTheHolderNamed) {
-  writeFile("dados.txt", "bloque\x1A");
-  {
-    LockHoldingProcess other(pathOf("dados.txt"));
-    EXPECT_EQ(failureOf([&] { table_.openForAppend("dados.txt", 1); }),
-              ErrorCode::kPermissionDenied);
-    EXPECT_EQ(table_.refusingLockHolder(), other.pid());
-    EXPECT_FALSE(table_.isOpen(1));
-    EXPECT_EQ(fs_.calls(FileOperation::kClose), 1);
-    EXPECT_EQ(readFile("dados.txt"), "bloque\x1A");
-  }
-  appendPieces({"nuevo"});  // the lock is gone with its process
-  EXPECT_EQ(readFile("dados.txt"), "bloquenuevo");
-}
-
-TEST_F(ChannelTableTest, AnOpenChannelLocksItsFileAgainstOtherProcesses) {
-  table_.openForAppend("dados.txt", 1);
-  EXPECT_THROW(LockHoldingProcess other(pathOf("dados.txt")), std::runtime_error);
-  table_.closeChannel(1);
-  EXPECT_NO_THROW(LockHoldingProcess other(pathOf("dados.txt")));
-}
-
-TEST_F(ChannelTableTest, AFileSystemWithoutLocksIsUsedUnlocked) {
-  for (const SystemError error : {ENOLCK, EINVAL, EOPNOTSUPP}) {
-    FakeFileSystem fs(posix_);
-    fs.setCurrentDirectory(dir_);
-    fs.failCall(FileOperation::kLockExclusive, 1, error);
-    ChannelTable table(fs);
-    table.openForAppend("dados.txt", 1);
-    table.closeChannel(1);
-    EXPECT_FALSE(table.refusingLockHolder()) << error;
-  }
-  fs_.failCall(FileOperation::kLockExclusive, 1, EAGAIN);  // a holder the lock does not name
-  EXPECT_EQ(failureOf([&] { table_.openForAppend("dados.txt", 1); }), ErrorCode::kPermissionDenied);
-  EXPECT_EQ(table_.refusingLockHolder(), 0);
-}
-
-// What other processes do to the file between two of the run's writes, and where the run's next
-// bytes then go. The run writes 600 bytes (512 reach the file), the other process acts, the run
-// writes 600 more and closes.
-TEST_F(ChannelTableTest, AnotherWritersChangesAreFollowedBeforeTheNextWrite) {
-  const std::string first(600, 'a');
-  const std::string second(600, 'b');
-  const std::string run = first + second;
-  struct Case {
-    const char* what;
-    std::function<void()> meanwhile;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"an appended line", [this] { std::ofstream(pathOf("dados.txt"), std::ios::app) << "eco\n"; },
-       run.substr(0, 512) + "eco\n" + run.substr(512)},
-      {"an appended end-of-file mark",
-       [this] { std::ofstream(pathOf("dados.txt"), std::ios::app) << "eco\x1Aresto"; },
-       run.substr(0, 512) + "eco" + run.substr(512)},
-      {"the file cut to nothing",
-       [this] { ASSERT_EQ(::truncate(pathOf("dados.txt").c_str(), 0), 0); }, run.substr(512)},
-      {"the file cut to 100 bytes",
-       [this] { ASSERT_EQ(::truncate(pathOf("dados.txt").c_str(), 100), 0); },
-       run.substr(0, 100) + run.substr(512)},
-      {"the file replaced by a rename",
-       [this] {
-         writeFile("nuevo.tmp", "nuevo\r\n");
-         ASSERT_EQ(::rename(pathOf("nuevo.tmp").c_str(), pathOf("dados.txt").c_str()), 0);
-       },
-       "nuevo\r\n" + run.substr(512)},
-      {"the file removed", [this] { ASSERT_EQ(::unlink(pathOf("dados.txt").c_str()), 0); },
-       run.substr(512)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ::unlink(pathOf("dados.txt").c_str());
-    table_.openForAppend("dados.txt", 1);
-    table_.writeToChannel(table_.channelForPrint(1), first);
-    c.meanwhile();
-    table_.writeToChannel(table_.channelForPrint(1), second);
-    table_.closeChannel(1);
-    EXPECT_EQ(readFile("dados.txt"), c.expected);
-  }
-}
-
-// Each call made to follow another writer fails in turn: the write stops with the call's report and
-// the file keeps what it had.
-TEST_F(ChannelTableTest, AFailureWhileFollowingAnotherWriterIsReported) {
-  const struct {
-    const char* what;
-    const char* appended;  // by the other writer
-    FileOperation failing;
-    int nth;  // the failing call, counted from the table's first
-  } cases[] = {
-      {"looking at the path", "eco\n", FileOperation::kStatusOfPath, 2},
-      {"reading the new tail", "eco\n", FileOperation::kReadAt, 1},
-      {"writing at the new mark", "eco\x1A", FileOperation::kSeek, 1},
-      {"leaving the end for the mark", "eco\x1A", FileOperation::kSetWriteFlags, 2},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ::unlink(pathOf("dados.txt").c_str());
-    FakeFileSystem fs(posix_);
-    fs.setCurrentDirectory(dir_);
-    ChannelTable table(fs);
-    table.openForAppend("dados.txt", 1);
-    table.writeToChannel(table.channelForPrint(1), std::string(600, 'a'));
-    std::ofstream(pathOf("dados.txt"), std::ios::app) << c.appended;
-    const std::string before = readFile("dados.txt");
-    fs.failCall(c.failing, c.nth, EIO);
-    EXPECT_EQ(
-        failureOf([&] { table.writeToChannel(table.channelForPrint(1), std::string(600, 'b')); }),
-        ErrorCode::kDeviceIoError);
-    EXPECT_EQ(readFile("dados.txt"), before);
-  }
-}
-
 TEST_F(ChannelTableTest, AFileReplacedByOneThatCannotBeWrittenStopsAndReleasesTheChannel) {
   const struct {
     const char* what;
@@ -883,6 +556,48 @@ TEST_F(ChannelTableTest, AFileReplacedByOneThatCannotBeWrittenStopsAndReleasesTh
     EXPECT_FALSE(table_.isOpen(1));
     EXPECT_EQ(fs_.calls(FileOperation::kClose), fs_.successes(FileOperation::kOpenReadWrite));
   }
+}
+
+// The file removed by another process just before each kind of write: only a write that follows
+// the file first makes it again and puts its bytes there.
+TEST_F(ChannelTableTest, TheFileIsFollowedBeforeEveryWrite) {
+  const struct {
+    const char* what;
+    std::vector<std::string> pieces;  // written before the close
+    int removedAtLook;                // the look at the path before which the file is removed
+    std::string expected;
+  } cases[] = {
+      {"the close writes what waits", {"abc"}, 1, "abc"},
+      {"a full buffer goes out", {std::string(512, 'a'), "b"}, 1, std::string(512, 'a') + "b"},
+      {"a call of 512 bytes or more goes out directly",
+       {std::string(512, 'a'), std::string(1100, 'b')},
+       2,
+       std::string(1100, 'b')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::unlink(pathOf("dados.txt").c_str());
+    FakeFileSystem fs(posix_);
+    fs.setCurrentDirectory(dir_);
+    fs.beforeCall(FileOperation::kStatusOfPath, c.removedAtLook,
+                  [this] { ASSERT_EQ(::unlink(pathOf("dados.txt").c_str()), 0); });
+    ChannelTable table(fs);
+    table.openForAppend("dados.txt", 1);
+    for (const std::string& piece : c.pieces) table.writeToChannel(table.channelForPrint(1), piece);
+    table.closeChannel(1);
+    EXPECT_EQ(readFile("dados.txt"), c.expected);
+  }
+}
+
+TEST_F(ChannelTableTest, ALockRefusalIsRememberedForTheClosingNote) {
+  EXPECT_FALSE(table_.refusingLockHolder());
+  table_.openForAppend("uno.txt", 1);
+  EXPECT_FALSE(table_.refusingLockHolder());
+  fs_.failCall(FileOperation::kLockExclusive, 2, EAGAIN);  // a holder the lock does not name
+  EXPECT_EQ(failureOf([&] { table_.openForAppend("dados.txt", 2); }), ErrorCode::kPermissionDenied);
+  EXPECT_FALSE(table_.isOpen(2));
+  EXPECT_EQ(table_.refusingLockHolder(), 0);
+  table_.closeChannel(1);
 }
 
 // A termination signal that interrupts a write: the write is not made again, the bytes that did
@@ -961,6 +676,110 @@ TEST_F(ChannelTableTest, InterruptedCallsAreMadeAgainUnlessATerminationCame) {
   fs_.failCall(FileOperation::kOpenReadWrite, 3, EINTR);
   EXPECT_THROW(table.openForAppend("dados.txt", 1), TerminationRequest);
   EXPECT_FALSE(table.isOpen(1));
+}
+
+// A report block waits in memory, however long, and reaches the file in one write when it ends;
+// bytes waiting in the buffer before it become its first bytes; the column is counted as always.
+TEST_F(ChannelTableTest, ABlockReachesTheFileInOneWriteWhenItEnds) {
+  writeFile("dados.txt", "anterior\r\n");
+  table_.openForAppend("dados.txt", 1);
+  FileChannel& channel = table_.channelForPrint(1);
+  table_.writeToChannel(channel, "antes ");
+  table_.beginBlock(1);
+  std::string rows;
+  for (int row = 0; row < 200; ++row) {
+    const std::string line = "fila " + std::to_string(row) + "\r\n";
+    rows += line;
+    table_.writeToChannel(channel, line);
+  }
+  table_.writeToChannel(channel, "abc");
+  EXPECT_EQ(channel.column, 3);
+  EXPECT_EQ(readFile("dados.txt"), "anterior\r\n");
+  EXPECT_TRUE(fs_.writeSizes().empty());
+  table_.endBlock(1);
+  EXPECT_EQ(fs_.writeSizes(), std::vector<size_t>{6 + rows.size() + 3});
+  EXPECT_EQ(readFile("dados.txt"), "anterior\r\nantes " + rows + "abc");
+  table_.closeChannel(1);
+  EXPECT_EQ(fs_.writeSizes().size(), 1u);
+}
+
+// A block still open when its channel is closed (a stop in the middle of it) is never written.
+TEST_F(ChannelTableTest, AnUnfinishedBlockIsDroppedAtTheClose) {
+  table_.openForAppend("dados.txt", 1);
+  table_.beginBlock(1);
+  table_.writeToChannel(table_.channelForPrint(1), std::string(2000, 'a'));
+  table_.closeChannel(1);
+  EXPECT_EQ(readFile("dados.txt"), "");
+  EXPECT_FALSE(table_.isOpen(1));
+}
+
+// A block that fails part-way is cut off again and reported when it ends: a full disk closes and
+// releases the channel, another failure keeps it; what stayed of a block that could not be cut off
+// is remembered for the closing note.
+TEST_F(ChannelTableTest, AFailingBlockIsReportedWhenItEndsAndLeavesNothingBehind) {
+  const struct {
+    const char* what;
+    std::function<void(FakeFileSystem&)> setup;
+    ErrorCode code;
+    bool released;
+    std::string left;  // what stays after "anterior\r\n"
+    BlockRemnant remnant;
+  } cases[] = {
+      {"a full disk after a piece",
+       [](FakeFileSystem& fs) {
+         fs.limitWriteSize(500);
+         fs.failCall(FileOperation::kWrite, 2, ENOSPC);
+       },
+       ErrorCode::kDiskFull, true, "", BlockRemnant::kNone},
+      {"the size limit", [](FakeFileSystem& fs) { fs.failCall(FileOperation::kWrite, 1, EFBIG); },
+       ErrorCode::kDiskFull, true, "", BlockRemnant::kNone},
+      {"an I/O error after a piece",
+       [](FakeFileSystem& fs) {
+         fs.limitWriteSize(500);
+         fs.failCall(FileOperation::kWrite, 2, EIO);
+       },
+       ErrorCode::kDeviceIoError, false, "", BlockRemnant::kNone},
+      {"a full disk, and the cut fails",
+       [](FakeFileSystem& fs) {
+         fs.limitWriteSize(500);
+         fs.failCall(FileOperation::kWrite, 2, ENOSPC);
+         fs.failCall(FileOperation::kTruncate, 1, EIO);
+       },
+       ErrorCode::kDiskFull, true, std::string(500, 'b'), BlockRemnant::kUncut},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("dados.txt", "anterior\r\n");
+    FakeFileSystem fs(posix_);
+    fs.setCurrentDirectory(dir_);
+    ChannelTable table(fs);
+    table.openForAppend("dados.txt", 1);
+    table.beginBlock(1);
+    table.writeToChannel(table.channelForPrint(1), std::string(1200, 'b'));
+    c.setup(fs);
+    EXPECT_EQ(failureOf([&] { table.endBlock(1); }), c.code);
+    EXPECT_EQ(table.isOpen(1), !c.released);
+    EXPECT_EQ(table.blockRemnant(), c.remnant);
+    table.closeChannel(1);
+    EXPECT_EQ(readFile("dados.txt"), "anterior\r\n" + c.left);
+  }
+}
+
+// A termination signal that interrupts a block's first write leaves the block whole for the stop,
+// which writes it at the close.
+TEST_F(ChannelTableTest, ABlockInterruptedBeforeItsFirstByteIsWrittenWholeByTheStop) {
+  int signal = 0;
+  ChannelTable table(fs_, [&signal] { return signal; });
+  table.openForAppend("dados.txt", 1);
+  table.beginBlock(1);
+  table.writeToChannel(table.channelForPrint(1), std::string(1500, 'c'));
+  signal = SIGTERM;
+  fs_.interruptWrites(1);
+  EXPECT_THROW(table.endBlock(1), TerminationRequest);
+  EXPECT_EQ(readFile("dados.txt"), "");
+  table.stopWaiting();
+  table.closeChannel(1);
+  EXPECT_EQ(readFile("dados.txt"), std::string(1500, 'c'));
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 // Calls go to the wrapped file system (normally a PosixFileSystem over a temporary directory), so
 // files really exist and can be inspected. On top of that the fake can report a chosen current
 // directory, fail the Nth call of an operation with a chosen errno, store at most a few bytes per
-// write (partial writes), interrupt writes with EINTR, fail the Nth call of any operation, and run
-// a test's action before a chosen call. A failed call does nothing, except close, which closes the
-// real handle and then reports the failure (as Linux does).
+// write and read at most a few per read (partial transfers), interrupt writes with EINTR, fail the
+// Nth call of any operation, and run a test's action before a chosen call. A failed call does
+// nothing, except close, which closes the real handle and then reports the failure (as Linux does).
+// A pause between two tries of a lock returns at once.
 #pragma once
 
 #include <cstddef>
@@ -30,10 +31,13 @@ enum class FileOperation {
   kSetWriteFlags,
   kReadAt,
   kSeek,
+  kPosition,
+  kTruncate,
   kWrite,
   kClose,
   kUnlink,
   kListDirectory,
+  kPause,
 };
 
 class FakeFileSystem : public FileSystem {
@@ -62,6 +66,9 @@ class FakeFileSystem : public FileSystem {
   // Every write stores at most this many bytes.
   void limitWriteSize(size_t bytes) { writeLimit_ = bytes; }
 
+  // Every read gets at most this many bytes.
+  void limitReadSize(size_t bytes) { readLimit_ = bytes; }
+
   // The next count writes fail with EINTR before anything is stored.
   void interruptWrites(int count) { interruptedWrites_ = count; }
 
@@ -77,20 +84,26 @@ class FakeFileSystem : public FileSystem {
   // The paths handed to unlink, in order, failed ones included.
   const std::vector<std::string>& unlinkedPaths() const { return unlinkedPaths_; }
 
+  // How each open treated a final symbolic link, in order, failed ones included.
+  const std::vector<FinalLink>& openLinkRules() const { return openLinkRules_; }
+
   SystemError currentDirectory(std::string& directory) override;
   SystemError statusOfPath(const std::string& path, FileStatus& status) override;
   SystemError statusOfHandle(FileHandle handle, FileStatus& status) override;
-  SystemError openReadWrite(const std::string& path, FileHandle& handle) override;
+  SystemError openReadWrite(const std::string& path, FinalLink link, FileHandle& handle) override;
   SystemError createEmpty(const std::string& path) override;
   SystemError lockExclusive(FileHandle handle, int& holder) override;
   SystemError setWriteFlags(FileHandle handle, WriteFlags flags) override;
   SystemError readAt(FileHandle handle, uint64_t offset, std::span<uint8_t> into,
                      size_t& got) override;
   SystemError seek(FileHandle handle, uint64_t offset) override;
+  SystemError position(FileHandle handle, uint64_t& offset) override;
+  SystemError truncate(FileHandle handle, uint64_t size) override;
   SystemError write(FileHandle handle, std::span<const uint8_t> bytes, size_t& written) override;
   SystemError close(FileHandle handle) override;
   SystemError unlink(const std::string& path) override;
   SystemError listDirectory(const std::string& directory, std::vector<std::string>& names) override;
+  SystemError pause(std::chrono::milliseconds duration) override;
 
  private:
   // Counts the call and answers the failure planned for it, if any.
@@ -108,9 +121,11 @@ class FakeFileSystem : public FileSystem {
   int failAtAnyCall_ = 0;
   SystemError anyCallError_ = 0;
   std::optional<size_t> writeLimit_;
+  std::optional<size_t> readLimit_;
   int interruptedWrites_ = 0;
   std::vector<size_t> writeSizes_;
   std::vector<std::string> unlinkedPaths_;
+  std::vector<FinalLink> openLinkRules_;
 };
 
 }  // namespace dados

@@ -1,8 +1,8 @@
 #include "results_file/resolve_path.h"
 
-#include <cerrno>
 #include <vector>
 
+#include "results_file/file_error_code.h"
 #include "stops/fatal_error.h"
 
 namespace dados {
@@ -10,11 +10,6 @@ namespace {
 
 constexpr char kSeparator = '/';
 constexpr unsigned char kFirstNameByte = 0x20;
-
-// The one place where a failure to read the current directory becomes a message.
-ErrorCode currentDirectoryFailure(SystemError error) {
-  return error == ENOENT ? ErrorCode::kPathNotFound : ErrorCode::kDeviceUnavailable;
-}
 
 bool isWildcard(char c) { return c == '*' || c == '?'; }
 
@@ -42,10 +37,8 @@ ResolvedPath resolvePath(FileSystem& fs, std::string_view name,
 
   std::string full;
   if (name.front() != kSeparator) {
-    if (const SystemError error =
-            retryInterrupted(termination, [&] { return fs.currentDirectory(full); })) {
-      throw FatalError(currentDirectoryFailure(error));
-    }
+    throwIfFileError(retryInterrupted(termination, [&] { return fs.currentDirectory(full); }),
+                     FileStep::kCurrentDirectory);
     full += kSeparator;
   }
   full += name;
