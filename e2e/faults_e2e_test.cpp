@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -231,13 +232,21 @@ TEST(Break, CtrlCWhileTypingShowsTheAnswerAndBreakAndEndsWithZero) {
   EXPECT_EQ(sandbox.readFile("dados.txt"), "");
 }
 
+// Ended by a signal from outside while it waits for an answer: the signals whose default ends
+// the process, and the fault signals sent by another process (a watchdog's kill -ABRT), end the
+// run by itself with 128 + n and every block whole.
 TEST(Signals, TerminationWhileWaitingKeepsEveryBlockWritten) {
+  ProgramSandbox alone;
+  ASSERT_EQ(alone.run(kVolmera, "2\r6\r0\r2\r6\r5\r0\rn").status, 0);
+  const std::string blocks = *alone.readFile("dados.txt");
   const struct {
     int signal;
     int status;
   } cases[] = {
       {SIGTERM, 143}, {SIGHUP, 129},  {SIGINT, 130},  {SIGQUIT, 131}, {SIGUSR1, 138},
-      {SIGUSR2, 140}, {SIGALRM, 142}, {SIGXCPU, 152}, {SIGPWR, 158},  {SIGRTMIN, 128 + SIGRTMIN}};
+      {SIGUSR2, 140}, {SIGALRM, 142}, {SIGXCPU, 152}, {SIGPWR, 158},  {SIGRTMIN, 128 + SIGRTMIN},
+      {SIGABRT, 134}, {SIGSEGV, 139}, {SIGBUS, 135},  {SIGILL, 132},  {SIGTRAP, 133},
+      {SIGSYS, 159},  {SIGFPE, 136}};
   for (const auto& c : cases) {
     ProgramSandbox sandbox;
     auto program = sandbox.start(kVolmera);
@@ -247,10 +256,8 @@ TEST(Signals, TerminationWhileWaitingKeepsEveryBlockWritten) {
     program->signal(c.signal);
     const RunResult result = program->finish();
     EXPECT_EQ(result.status, c.status) << c.signal;
-    const std::string file = *sandbox.readFile("dados.txt");
-    EXPECT_THAT(file, HasSubstr("Dados:         2 d 6 \r\n")) << c.signal;
-    EXPECT_THAT(file, HasSubstr("Constante:     5 \r\n")) << c.signal;
-    EXPECT_THAT(file, EndsWith("  17 |   3 |   3\r\n\r\n\r\n")) << c.signal;
+    EXPECT_EQ(result.killedBy, 0) << c.signal;
+    EXPECT_EQ(*sandbox.readFile("dados.txt"), blocks) << c.signal;
   }
 }
 
@@ -258,18 +265,55 @@ TEST(Signals, TerminationWhileWaitingKeepsEveryBlockWritten) {
 // written or just after: the block is finished and kept whole, and the run ends at its next wait.
 // (Every write of a block in turn meeting the signal: frame/program_run_test.cpp.)
 TEST(Signals, ASignalAfterABlockHasBegunKeepsItWhole) {
-  ProgramSandbox alone;
-  ASSERT_EQ(alone.run(kVolmera, "1\r8000\r0\r0\rn").status, 0);
-  const std::string block = *alone.readFile("dados.txt");
-  ASSERT_GT(block.size(), 100 * kChannelBufferSize);  // many writes
-  for (const int signal : {SIGQUIT, SIGUSR1}) {
-    ProgramSandbox sandbox;
-    auto program = sandbox.start(kVolmera);
-    program->write("1\r8000\r0\r");
-    ASSERT_TRUE(sandbox.waitForFileContent("dados.txt")) << signal;
-    program->signal(signal);
-    EXPECT_EQ(program->finish().status, 128 + signal) << signal;
-    EXPECT_EQ(*sandbox.readFile("dados.txt"), block) << signal;
+  for (const std::string& binary : {kVolmera, kTesquin}) {
+    ProgramSandbox alone;
+    ASSERT_EQ(alone.run(binary, "1\r8000\r0\r0\rn").status, 0);
+    const std::string block = *alone.readFile("dados.txt");
+    ASSERT_GT(block.size(), 100 * kChannelBufferSize);  // many writes
+    for (const int signal : {SIGQUIT, SIGUSR1, SIGABRT, SIGFPE}) {
+      ProgramSandbox sandbox;
+      auto program = sandbox.start(binary);
+      program->write("1\r8000\r0\r");
+      ASSERT_TRUE(sandbox.waitForFileContent("dados.txt")) << binary << " " << signal;
+      program->signal(signal);
+      const RunResult result = program->finish();
+      EXPECT_EQ(result.status, 128 + signal) << binary << " " << signal;
+      EXPECT_EQ(result.killedBy, 0) << binary << " " << signal;
+      EXPECT_EQ(*sandbox.readFile("dados.txt"), block) << binary << " " << signal;
+    }
+  }
+}
+
+// A fault signal from another process (a watchdog's kill) while a long run is busy, its answers
+// for twenty big blocks given at once and the first block on its way to the file: the run ends by
+// itself with 128 + n at its next question, and the file holds whole blocks only, each as the
+// undisturbed run writes it.
+TEST(Signals, AFaultSignalFromOutsideMidRunKeepsWholeBlocksOnly) {
+  constexpr int kBlocks = 20;
+  std::string answers;
+  for (int i = 0; i < kBlocks; ++i) answers += "1\r8000\r0\r";
+  for (const std::string& binary : {kVolmera, kTesquin}) {
+    ProgramSandbox alone;
+    ASSERT_EQ(alone.run(binary, "1\r8000\r0\r0\rn").status, 0);
+    const std::string block = *alone.readFile("dados.txt");
+    for (const int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGTRAP, SIGSYS, SIGFPE}) {
+      SCOPED_TRACE(binary + " " + strsignal(signal));
+      ProgramSandbox sandbox;
+      auto program = sandbox.start(binary);
+      program->write(answers);  // no end: the run ends only by the signal
+      ASSERT_TRUE(sandbox.waitForFileContent("dados.txt"));
+      program->signal(signal);
+      const RunResult result = program->finish();
+      EXPECT_EQ(result.status, 128 + signal);
+      EXPECT_EQ(result.killedBy, 0);
+      const std::string file = *sandbox.readFile("dados.txt");
+      const size_t whole = file.size() / block.size();
+      EXPECT_EQ(file.size() % block.size(), 0u) << "a block cut short";
+      EXPECT_GE(whole, 1u);
+      std::string expected;
+      for (size_t i = 0; i < whole; ++i) expected += block;
+      EXPECT_TRUE(file == expected) << "the blocks differ from the undisturbed run's";
+    }
   }
 }
 

@@ -55,11 +55,13 @@ ProgramSandbox::ProgramSandbox() {
 
 namespace {
 
-int waitForStatus(pid_t pid) {
+// Waits for the end and fills in the status and the signal that ended the program.
+void waitForEnd(pid_t pid, RunResult& result) {
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }
-  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  result.killedBy = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
+  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + result.killedBy;
 }
 
 std::string wholeFile(const std::string& path) {
@@ -122,7 +124,7 @@ RunResult ProgramSandbox::run(const std::string& binary, const std::string& inpu
   const std::string errorPath = path(kErrorFile);
   const pid_t pid = spawnIn(dir_, binary, arguments, -1, inputPath, outputPath, errorPath, env_);
   RunResult result;
-  result.status = waitForStatus(pid);
+  waitForEnd(pid, result);
   result.out = readFile(kOutputFile).value_or("");
   result.err = readFile(kErrorFile).value_or("");
   std::filesystem::remove(inputPath);
@@ -186,7 +188,7 @@ RunResult RunningProgram::finish() {
   if (input_ >= 0) close(input_);
   input_ = -1;
   RunResult result;
-  result.status = waitForStatus(pid_);
+  waitForEnd(pid_, result);
   finished_ = true;
   result.out = output();
   result.err = wholeFile(errorPath_);

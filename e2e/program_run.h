@@ -19,9 +19,10 @@
 namespace dados::e2e {
 
 struct RunResult {
-  std::string out;  // everything written to stdout, as bytes
-  std::string err;  // everything written to stderr, as bytes
-  int status;       // exit status, or 128 + n after signal n
+  std::string out;   // everything written to stdout, as bytes
+  std::string err;   // everything written to stderr, as bytes
+  int status;        // exit status, or 128 + n after signal n
+  int killedBy = 0;  // the signal that ended the program; 0 when it exited by itself
 };
 
 // A program started with a pipe as its stdin, to be fed and signalled while it runs.

@@ -12,8 +12,9 @@
 #   2. One stream redirected, no prompt and status 255 at once: "volmera > out.txt" with the keys
 #      typed at the terminal (out.txt holds the dialogue and the report as code page 437 bytes
 #      with CR LF); "volmera < answers.txt" with the screen at the terminal.
-#   3. SIGTERM, SIGHUP, SIGQUIT and SIGUSR1 sent to the program while it waits for an answer
-#      after two calculations: status 143 / 129 / 131 / 138, both blocks in dados.txt. Ctrl-\
+#   3. SIGTERM, SIGHUP, SIGQUIT and SIGUSR1, and the fault signals SIGABRT and SIGFPE (sent from
+#      outside, as a watchdog does), sent to the program while it waits for an answer after two
+#      calculations: status 143 / 129 / 131 / 138 / 134 / 136, both blocks in dados.txt. Ctrl-\
 #      typed before each answer of N stays a key of the line editor (no SIGQUIT, no stop).
 # After every run the terminal must be back in its usual modes: "stty -a" in the same pane shows
 # echo and icanon, and after the signals a line typed at a shell prompt echoes and is read.
@@ -210,7 +211,7 @@ expect_terminal_restored "$dir"
 finish_run
 
 # 3. Termination signals while the program waits for an answer after two calculations.
-for signal in TERM:143 HUP:129 QUIT:131 USR1:138; do
+for signal in TERM:143 HUP:129 QUIT:131 USR1:138 ABRT:134 FPE:136; do
   name=${signal%:*}
   dir=$(fresh_dir "signal-$name")
   start "$dir"

@@ -5,6 +5,7 @@ namespace {
 
 constexpr std::string_view kSvgOption = "--svg";
 constexpr std::string_view kSvgAssignment = "--svg=";
+constexpr std::string_view kSvgExtension = ".svg";
 constexpr std::string_view kVersus = "vs";
 
 }  // namespace
@@ -39,6 +40,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                                              : arg.substr(kSvgAssignment.size());
         if (path.empty()) {
           line.error = "falta el nombre del archivo SVG tras --svg";
+          return line;
+        }
+        // Neither the results file nor a roll forgotten after --svg is taken for a picture's name.
+        if (!path.ends_with(kSvgExtension)) {
+          line.error = "el nombre del archivo SVG «" + path + "» no acaba en .svg";
           return line;
         }
         options.svgPath = path;

@@ -22,7 +22,7 @@ struct Options {
   ChanceView view = ChanceView::kEach;  // --mas, --menos
   bool help = false;
   bool version = false;
-  std::optional<std::string> svgPath;
+  std::optional<std::string> svgPath;      // ends in ".svg"
   std::optional<std::string> argument;     // a file name, "-" or a roll
   std::vector<std::string> comparedRolls;  // the rolls after the first one, when several
 };

@@ -30,7 +30,7 @@ constexpr double kLegendSwatch = 12;
 constexpr double kLegendGap = 24;
 constexpr double kSummaryCharacterWidth = 7;  // a rough average, to wrap the texts
 constexpr double kGroupShare = 0.8;           // of a total's slot, for its bars together
-constexpr double kHalfSlot = 0.5;  // a tick stands at the middle of its total's slot
+constexpr double kHalfSlot = 0.5;             // a tick stands at the middle of its total's slot
 constexpr double kMostYTicks = 8;
 constexpr double kMostXTicks = 16;
 constexpr int kNoteDigits = 2;
@@ -62,8 +62,10 @@ std::string comparisonSvg(const std::vector<ShownRoll>& rolls, ChanceView view) 
   }
   const double slots = static_cast<double>(end - first);
   const double slot = kPlotWidth / slots;
-  const double yStep = niceStep(top, kMostYTicks);
-  const double yMax = std::ceil(top / yStep) * yStep;
+  const AxisStep yAxisStep = niceStep(top, kMostYTicks);
+  const double yStep = yAxisStep.value();
+  const auto yTicks = static_cast<int64_t>(std::ceil(top / yStep));
+  const double yMax = static_cast<double>(yTicks) * yStep;
   const auto yOf = [&](double percent) { return kTop + kPlotHeight * (1 - percent / yMax); };
   const auto xOf = [&](double index) {
     return kLeft + (index - static_cast<double>(first)) * slot;
@@ -154,11 +156,13 @@ std::string comparisonSvg(const std::vector<ShownRoll>& rolls, ChanceView view) 
   const std::string axisStyle = " stroke=\"black\" class=\"axis\"";
   svg += line(kLeft, kTop + kPlotHeight, kLeft + kPlotWidth, kTop + kPlotHeight, axisStyle);
   svg += line(kLeft, kTop, kLeft, kTop + kPlotHeight, axisStyle);
-  for (double tick = 0; tick <= yMax + yStep / 2; tick += yStep) {
+  for (int64_t index = 0; index <= yTicks; ++index) {
+    const double tick = static_cast<double>(index) * yStep;
     svg += line(kLeft - kTickLength, yOf(tick), kLeft, yOf(tick), " stroke=\"black\"");
-    svg += text(kLeft - 2 * kTickLength, yOf(tick) + kBaselineDrop, "end", number(tick) + "%");
+    svg += text(kLeft - 2 * kTickLength, yOf(tick) + kBaselineDrop, "end",
+                tickText(index, yAxisStep) + "%");
   }
-  const auto step = static_cast<int64_t>(std::max(1.0, niceStep(slots, kMostXTicks)));
+  const auto step = static_cast<int64_t>(std::max(1.0, niceStep(slots, kMostXTicks).value()));
   const int64_t lowest = mixed.lowest + static_cast<int64_t>(first);
   const int64_t highest = mixed.lowest + static_cast<int64_t>(end) - 1;
   for (int64_t total = lowest + ((step - lowest % step) % step); total <= highest; total += step) {

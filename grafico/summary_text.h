@@ -1,8 +1,10 @@
 // The figures that sum a roll up, as the short Spanish texts every output shows.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grafico/distribution.h"
@@ -21,6 +23,10 @@ std::vector<std::string> summaryItems(const RollSummary& summary);
 // that has a line of its own).
 std::vector<std::string> packItems(const std::vector<std::string>& items,
                                    const std::string& separator, int width);
+// The same, the widths measured by `widthOf` instead of in columns.
+std::vector<std::string> packItems(const std::vector<std::string>& items,
+                                   const std::string& separator, double width,
+                                   const std::function<double(std::string_view)>& widthOf);
 
 // The chance that the counted totals of a roll with exploding dice leave out, and where:
 // "resto sin contar, más de 71: 4.59394e-10" with `digits` significant digits, as a percentage

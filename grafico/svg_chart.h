@@ -19,7 +19,7 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
                      const RollSummary& summary, ChanceView view);
 
 // The file for block `number` of `count`: the name itself for a single block, else the number
-// before the ".svg" ending ("tirada.svg" gives "tirada-2.svg"), or after the name without one.
+// before the ".svg" ending ("tirada.svg" gives "tirada-2.svg"). REQUIRES: path ends in ".svg".
 std::string numberedSvgPath(const std::string& path, int number, int count);
 
 }  // namespace dados::grafico

@@ -7,7 +7,8 @@
 namespace dados::grafico {
 namespace {
 
-constexpr std::array<double, 3> kNiceSteps = {1, 2, 5};
+constexpr std::array<int64_t, 3> kNiceSteps = {1, 2, 5};
+constexpr int kDecimalBase = 10;
 
 }  // namespace
 
@@ -44,16 +45,6 @@ std::string escaped(std::string_view text) {
   return result;
 }
 
-double niceStep(double span, double most) {
-  double power = std::pow(10.0, std::floor(std::log10(span / most)));
-  while (true) {
-    for (const double step : kNiceSteps) {
-      if (span / (step * power) <= most) return step * power;
-    }
-    power *= 10;
-  }
-}
-
 std::string text(double x, double y, std::string_view anchor, std::string_view content,
                  std::string_view extra) {
   return "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" text-anchor=\"" +
@@ -63,6 +54,31 @@ std::string text(double x, double y, std::string_view anchor, std::string_view c
 std::string line(double x1, double y1, double x2, double y2, std::string_view extra) {
   return "<line x1=\"" + number(x1) + "\" y1=\"" + number(y1) + "\" x2=\"" + number(x2) +
          "\" y2=\"" + number(y2) + "\"" + std::string(extra) + "/>\n";
+}
+
+double AxisStep::value() const {
+  return static_cast<double>(mantissa) * std::pow(kDecimalBase, exponent);
+}
+
+AxisStep niceStep(double span, double most) {
+  int exponent = static_cast<int>(std::floor(std::log10(span / most)));
+  while (true) {
+    for (const int64_t mantissa : kNiceSteps) {
+      const AxisStep step{mantissa, exponent};
+      if (span / step.value() <= most) return step;
+    }
+    ++exponent;
+  }
+}
+
+std::string tickText(int64_t index, const AxisStep& step) {
+  if (index == 0) return "0";
+  std::string digits = std::to_string(index * step.mantissa);
+  if (step.exponent >= 0) return digits + std::string(static_cast<size_t>(step.exponent), '0');
+  const auto decimals = static_cast<size_t>(-step.exponent);
+  if (digits.size() <= decimals) digits = std::string(decimals + 1 - digits.size(), '0') + digits;
+  const size_t point = digits.size() - decimals;
+  return digits.substr(0, point) + "." + digits.substr(point);
 }
 
 }  // namespace dados::grafico

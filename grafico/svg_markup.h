@@ -2,6 +2,7 @@
 // locale, escaped texts, text and line elements, and the steps of an axis.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,15 +14,25 @@ std::string number(double value);
 // The text with "&", "<", ">" and the double quote escaped.
 std::string escaped(std::string_view text);
 
-// The smallest step of 1, 2 or 5 times a power of ten that cuts `span` into at most `most`.
-// REQUIRES: span > 0, most > 0.
-double niceStep(double span, double most);
-
 // A <text> element at (x, y); `extra` holds further attributes, each with a blank in front.
 std::string text(double x, double y, std::string_view anchor, std::string_view content,
                  std::string_view extra = "");
 
 // A <line> element from (x1, y1) to (x2, y2), with `extra` attributes.
 std::string line(double x1, double y1, double x2, double y2, std::string_view extra);
+
+// mantissa × 10^exponent, the mantissa 1, 2 or 5.
+struct AxisStep {
+  int64_t mantissa;
+  int exponent;
+  double value() const;
+};
+
+// The smallest step of 1, 2 or 5 times a power of ten that cuts `span` into at most `most`.
+// REQUIRES: span > 0, most > 0.
+AxisStep niceStep(double span, double most);
+
+// index × step, exactly, with the decimals of the step ("0.002", "0.010", "20"), "0" for 0.
+std::string tickText(int64_t index, const AxisStep& step);
 
 }  // namespace dados::grafico

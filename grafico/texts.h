@@ -44,14 +44,16 @@ inline constexpr std::string_view kHelp =
     "                     como haga falta)\n"
     "  --ascii            el gráfico sólo con caracteres ASCII\n"
     "  --svg ARCHIVO.svg  escribe el gráfico en SVG (si hay varios bloques, uno por\n"
-    "                     bloque: ARCHIVO-1.svg, ARCHIVO-2.svg...)\n"
+    "                     bloque: ARCHIVO-1.svg, ARCHIVO-2.svg...); el nombre tiene\n"
+    "                     que acabar en .svg y nunca es el archivo que se lee\n"
     "  --help             muestra esta ayuda\n"
     "  --version          muestra la versión\n"
     "\n"
     "Sin terminal, escribe una tabla con tabuladores: total, probabilidad,\n"
     "probabilidad de ese total o más y probabilidad de ese total o menos.\n"
     "Estado de salida: 0 si todo fue bien, 1 si se omitió algún bloque dañado,\n"
-    "2 si la orden, la tirada o un archivo no sirven o falta memoria para contar.\n";
+    "2 si la orden, la tirada o un archivo no sirven, si falta memoria o si no se\n"
+    "puede escribir la salida o una imagen.\n";
 
 inline constexpr std::string_view kTryHelp = "Pruebe «dados-grafico --help».\n";
 
@@ -90,6 +92,21 @@ inline std::string notARoll(std::string_view argument, std::string_view reason) 
 }
 inline std::string noMemory(std::string_view roll) {
   return "no hay memoria para contar " + std::string(roll);
+}
+inline std::string noMemoryForBlock(std::string_view name, int firstLine, std::string_view roll) {
+  return std::string(name) + ", línea " + std::to_string(firstLine) + ": " + noMemory(roll);
+}
+inline std::string noMemoryToReadBlock(std::string_view name, int firstLine) {
+  return std::string(name) + ", línea " + std::to_string(firstLine) +
+         ": no hay memoria para leer el bloque";
+}
+inline std::string noMemoryToRead(std::string_view name) {
+  return "no hay memoria para leer " + std::string(name);
+}
+// When there is not even memory for a message of its own.
+inline constexpr std::string_view kNoMemoryAtAll = "dados-grafico: no hay memoria\n";
+inline std::string cannotWriteOut(std::string_view error) {
+  return "no se puede escribir en la salida estándar: " + std::string(error);
 }
 
 // What a chart shows, after its roll in the title.
