@@ -21,6 +21,7 @@ namespace {
 // The picture's geometry, in pixels.
 constexpr double kWidth = 800;
 constexpr double kHeight = 480;
+constexpr size_t kSummaryRoom = 2;  // lines of the summary in the bottom margin
 constexpr double kLeft = 70;
 constexpr double kRight = 20;
 constexpr double kTop = 72;  // room for the title, the note and the mean's label
@@ -108,11 +109,21 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
   const std::string heading = std::string(title) + kind;
   const std::string shownHeading =
       cutToPixels(title, kTextWidth - textWidth(kind, kTitleSize), kTitleSize) + kind;
+  std::vector<std::string> summaryLines =
+      packItems(summaryItems(summary), " · ", kTextWidth,
+                [](std::string_view item) { return textWidth(item, kTextSize); });
+  if (const std::optional<std::string> rest = restNote(distribution, kNoteDigits, true)) {
+    summaryLines.insert(summaryLines.begin(), *rest);
+  }
+  // The picture grows by the summary lines that its bottom margin has no room for.
+  const double height =
+      kHeight +
+      kLineHeight * static_cast<double>(std::max(kSummaryRoom, summaryLines.size()) - kSummaryRoom);
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-      number(kWidth) + "\" height=\"" + number(kHeight) + "\" viewBox=\"0 0 " + number(kWidth) +
-      " " + number(kHeight) + "\" font-family=\"sans-serif\" font-size=\"" + number(kTextSize) +
+      number(kWidth) + "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(kWidth) +
+      " " + number(height) + "\" font-family=\"sans-serif\" font-size=\"" + number(kTextSize) +
       "\">\n"
       "<title>" +
       escaped(heading) +
@@ -205,12 +216,6 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
               "media " + significantText(summary.mean, kSummaryDigits),
               " fill=\"firebrick\" class=\"mean\"");
 
-  std::vector<std::string> summaryLines =
-      packItems(summaryItems(summary), " · ", kTextWidth,
-                [](std::string_view item) { return textWidth(item, kTextSize); });
-  if (const std::optional<std::string> rest = restNote(distribution, kNoteDigits, true)) {
-    summaryLines.insert(summaryLines.begin(), *rest);
-  }
   double y = kHeight - kBottom / 2 + kLineHeight;
   for (const std::string& summaryLine : summaryLines) {
     svg += text(kWidth / 2, y, "middle", summaryLine, " class=\"summary\"");

@@ -289,5 +289,17 @@ TEST(SvgChartTest, FilesAreNumberedWhenThereAreSeveral) {
   for (const Case& c : cases) EXPECT_EQ(numberedSvgPath(c.path, c.number, c.count), c.numbered);
 }
 
+TEST(SvgChartTest, ExplodingDiceNameTheirRestAndThePictureGrowsToHoldIt) {
+  // 3d6!+1 passes 95 with a chance of 4.5e-10; its summary and that note take three lines.
+  const std::string exploding = svgOf("3d6!+1");
+  const std::vector<std::string> summary = elementsOf(exploding, "summary");
+  ASSERT_EQ(summary.size(), 3u);
+  EXPECT_NE(summary[0].find(">resto sin contar, más de 95: 4.5e-08%<"), std::string::npos)
+      << summary[0];
+  EXPECT_NE(summary[1].find("máximo: sin límite"), std::string::npos) << summary[1];
+  EXPECT_NE(exploding.find("height=\"496\" viewBox=\"0 0 800 496\""), std::string::npos);
+  EXPECT_NE(svgOf("3d6").find("height=\"480\" viewBox=\"0 0 800 480\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dados::grafico
