@@ -196,6 +196,14 @@ TEST_F(GraficoRunTest, RollsComparedInOneTableOrOnePicture) {
   EXPECT_NE(svg.find("resto sin contar, más de 71"), std::string::npos);
   EXPECT_EQ(three.out, "");
 
+  // --grafico into a pipe: the chart, as long as it needs, one bar per total.
+  FakeSystem piped;
+  EXPECT_EQ(runGrafico({"--grafico", "--menos", "d4", "d6"}, piped, pipe_), kStatusDone);
+  EXPECT_TRUE(piped.out.starts_with("d4 · d6 · % de ese total o menos\n")) << piped.out;
+  EXPECT_NE(piped.out.find("\n6 │"), std::string::npos) << piped.out;
+  EXPECT_TRUE(piped.out.ends_with("d4 frente a d6: mayor 25.0% · igual 16.7% · menor 58.3%\n"))
+      << piped.out;
+
   FakeSystem chart;
   EXPECT_EQ(runGrafico({"--mas", "--ascii", "2d20kh1", "2d20kl1"}, chart, terminal_), kStatusDone);
   EXPECT_TRUE(chart.out.starts_with("2d20k1; 2d20kl1 - % de ese total o mas\n"));
