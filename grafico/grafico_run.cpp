@@ -208,12 +208,12 @@ class Run {
       }
       return text;
     };
-    const std::optional<std::string> bytes = guardedRender(render, countBytes(roll), noMemory);
+    std::optional<std::string> bytes = guardedRender(render, countBytes(roll), noMemory);
     if (!bytes) return;
     if (options_.svgPath) {
       // The first picture waits until it is known whether it is the only one.
       if (blocks_ == 1) {
-        pendingSvg_ = *bytes;
+        pendingSvg_ = std::move(bytes);
       } else {
         writeSvg(numberedSvgPath(*options_.svgPath, blocks_, blocks_), *bytes);
       }

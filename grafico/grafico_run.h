@@ -8,6 +8,8 @@
 // roll or block without the memory to be read, counted or drawn is named and skipped. A failed
 // write to standard output ends the run. Exit status: the worst of 0; 1 when a block was skipped;
 // 2 for a bad command line, roll or file, a lack of memory or a failed write.
+// Several arguments are rolls compared (compared_rolls.h), shown together in one chart, table or
+// picture, or not at all when one of them cannot be read or counted.
 #pragma once
 
 #include <string>
