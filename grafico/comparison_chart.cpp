@@ -17,10 +17,9 @@ constexpr int kPromptLines = 1;
 constexpr int kTinyDigits = 2;
 // The title line and the line of the rolls' names.
 constexpr int kHeadLines = 2;
-// Columns of a roll around its bar: the axis, the blank before the percentage and the blank
-// after it.
+// Columns of a roll around its bar and percentage: the axis, the blank between them and the one
+// after the percentage.
 constexpr int kColumnFrame = 3;
-constexpr int kFewestBarColumns = 4;
 
 // The value of each bar for one roll: the ways of its totals, or in the cumulative views those of
 // the total it shows or more (or less).
@@ -122,25 +121,33 @@ std::vector<std::string> comparisonChart(const std::vector<ShownRoll>& rolls,
       textWidth = std::max(textWidth, displayWidth(texts[r].back()));
     }
   }
+  // A roll's column: the axis, the bar, a blank, the percentage and a blank before the next.
+  // Without room for a bar, not even for its axis: the percentage alone.
   const int columns = static_cast<int>(rolls.size());
   const int columnWidth = (frame.width - labelWidth - 1) / columns;
-  const int barWidth = std::max(kFewestBarColumns, columnWidth - textWidth - kColumnFrame);
+  const int barWidth = columnWidth - textWidth - kColumnFrame;
+  const bool drawn = barWidth >= 0;
+  const int slot = drawn ? columnWidth : textWidth + 1;
 
   std::vector<std::string> lines{cutToWidth(glyphs.text(heading), frame.width, glyphs)};
   std::string names(static_cast<size_t>(labelWidth + 1), ' ');
   for (const ShownRoll& roll : rolls) {
-    names += padRight(" " + cutToWidth(glyphs.text(roll.title), barWidth + textWidth + 1, glyphs),
-                      barWidth + textWidth + kColumnFrame);
+    const std::string name = glyphs.text(roll.title);
+    names += padRight(
+        drawn ? " " + cutToWidth(name, slot - 2, glyphs) : cutToWidth(name, slot - 1, glyphs),
+        slot);
   }
   names.erase(names.find_last_not_of(' ') + 1);
   lines.push_back(names);
   for (size_t b = 0; b < bars.size(); ++b) {
     std::string line = padLeft(labels[b], labelWidth) + " ";
     for (size_t r = 0; r < rolls.size(); ++r) {
-      const double share = highest > 0 ? ratios[r][b] / highest : 0;
-      const long eighths = std::lround(share * barWidth * kEighths);
-      line += std::string(glyphs.axis()) + glyphs.bar(eighths, barWidth) + " " +
-              padLeft(texts[r][b], textWidth) + (r + 1 < rolls.size() ? " " : "");
+      if (drawn) {
+        const double share = highest > 0 ? ratios[r][b] / highest : 0;
+        const long eighths = std::lround(share * barWidth * kEighths);
+        line += std::string(glyphs.axis()) + glyphs.bar(eighths, barWidth) + " ";
+      }
+      line += padLeft(texts[r][b], textWidth) + (r + 1 < rolls.size() ? " " : "");
     }
     lines.push_back(line);
   }

@@ -26,7 +26,8 @@ std::string repeat(std::string_view piece, int times) {
 
 TEST(ComparisonChartTest, TwoRollsSideBySideAsBytes) {
   // 44 columns: label 1 and a blank, then two columns of 21: the axis, 13 bar columns, a blank,
-  // "50.0%" and a blank between them; an impossible total reads "0%". Both rolls are drawn to the scale of the highest bar, a half.
+  // "50.0%" and a blank between them; an impossible total reads "0%". Both rolls are drawn to the
+  // scale of the highest bar, a half.
   const std::vector<std::string> expected = {
       "d2; d2+1 - % de cada total",
       "   d2                   d2+1",
@@ -57,6 +58,8 @@ TEST(ComparisonChartTest, FitsTheFrameWithTheSameBarsForEveryRoll) {
       {{"4d6k3", "3d6", "d6!+2", "2d20kh1"}, 80, 40},
       {{"1000d6", "1000d6k999"}, 100, 30},
       {{"10d10>=7", "-d6!"}, 60, 30},
+      {{"4d6k3", "3d6", "d6!+2", "2d20kh1"}, 56, 40},  // bars of one column
+      {{"4d6k3", "3d6", "d6!+2", "2d20kh1"}, 34, 40},  // the percentages alone
   };
   for (const Case& c : cases) {
     const std::vector<std::string> lines =
@@ -65,17 +68,17 @@ TEST(ComparisonChartTest, FitsTheFrameWithTheSameBarsForEveryRoll) {
     for (const std::string& line : lines) {
       EXPECT_LE(displayWidth(line), c.width) << line;
     }
-    // A bar line has one axis per roll.
+    // The bar lines, after the title and the names and before the texts (which all have a
+    // colon), have one axis per roll, or none when there is no room for bars.
     size_t barLines = 0;
-    for (const std::string& line : lines) {
+    for (size_t i = 2; i < lines.size() && lines[i].find(':') == std::string::npos; ++i) {
       size_t axes = 0;
-      for (size_t at = line.find("│"); at != std::string::npos; at = line.find("│", at + 1)) {
+      for (size_t at = lines[i].find("│"); at != std::string::npos;
+           at = lines[i].find("│", at + 1)) {
         ++axes;
       }
-      if (axes > 0) {
-        EXPECT_EQ(axes, c.rolls.size()) << line;
-        ++barLines;
-      }
+      EXPECT_EQ(axes, c.width < 40 ? 0 : c.rolls.size()) << lines[i];
+      ++barLines;
     }
     EXPECT_GE(barLines, 3u) << c.rolls[0];
   }
