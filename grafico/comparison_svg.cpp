@@ -7,8 +7,10 @@
 #include "counting/percentage.h"
 #include "grafico/chart_bars.h"
 #include "grafico/decimal_text.h"
+#include "grafico/percent_text.h"
 #include "grafico/summary_text.h"
 #include "grafico/svg_markup.h"
+#include "grafico/svg_text.h"
 #include "grafico/texts.h"
 
 namespace dados::grafico {
@@ -28,18 +30,21 @@ constexpr double kAxisTitleDrop = 40;
 constexpr double kTextsDrop = 70;  // from the x axis to the first line under the chart
 constexpr double kLegendSwatch = 12;
 constexpr double kLegendGap = 24;
-constexpr double kSummaryCharacterWidth = 7;  // a rough average, to wrap the texts
-constexpr double kGroupShare = 0.8;           // of a total's slot, for its bars together
-constexpr double kHalfSlot = 0.5;             // a tick stands at the middle of its total's slot
+constexpr double kTextMargin = 10;  // kept between a title or text line and the sides
+constexpr double kTextWidth = kWidth - 2 * kTextMargin;
+constexpr double kTitleSize = 18;  // font sizes
+constexpr double kTextSize = 12;
+constexpr double kGroupShare = 0.8;  // of a total's slot, for its bars together
+constexpr double kHalfSlot = 0.5;    // a tick stands at the middle of its total's slot
 constexpr double kMostYTicks = 8;
 constexpr double kMostXTicks = 16;
 constexpr int kNoteDigits = 2;
-constexpr int kTipDigits = 6;
 constexpr std::array<std::string_view, kRollColours> kColours = {"steelblue", "darkorange",
                                                                  "seagreen", "orchid"};
 
+// A chance (a fraction of 1) as the picture's percentages read: glancePercent, and "%".
 std::string percentChance(const mpq_class& chance, int digits) {
-  return significantText(chance * kPercentScale, digits) + "%";
+  return glancePercent(chance * kPercentScale, digits) + "%";
 }
 
 }  // namespace
@@ -72,7 +77,7 @@ std::string comparisonSvg(const std::vector<ShownRoll>& rolls, ChanceView view) 
   };
 
   // The texts under the chart.
-  const int textColumns = static_cast<int>(kWidth / kSummaryCharacterWidth);
+  const auto widthOf = [](std::string_view item) { return textWidth(item, kTextSize); };
   std::vector<std::string> texts;
   for (const ShownRoll& roll : rolls) {
     std::vector<std::string> items{roll.title};
@@ -80,34 +85,38 @@ std::string comparisonSvg(const std::vector<ShownRoll>& rolls, ChanceView view) 
       items.push_back(*rest);
     }
     for (const std::string& item : summaryItems(roll.summary)) items.push_back(item);
-    for (const std::string& line : packItems(items, " · ", textColumns)) texts.push_back(line);
+    for (const std::string& line : packItems(items, " · ", kTextWidth, widthOf))
+      texts.push_back(line);
   }
   for (size_t r = 1; r < rolls.size(); ++r) {
     const ComparisonChances chances =
         chancesOf(compareRolls(rolls[0].distribution, rolls[r].distribution));
     for (const std::string& line : packItems(
-             comparisonItems(rolls[0].title, rolls[r].title, chances, percentChance, kTipDigits),
-             " · ", textColumns)) {
+             comparisonItems(rolls[0].title, rolls[r].title, chances, percentChance, kGlanceDigits),
+             " · ", kTextWidth, widthOf)) {
       texts.push_back(line);
     }
   }
   const double height =
       kTop + kPlotHeight + kTextsDrop + kLineHeight * static_cast<double>(texts.size());
 
-  std::string heading;
-  for (const ShownRoll& roll : rolls) heading += (heading.empty() ? "" : " · ") + roll.title;
-  heading += texts::chartKind(view);
+  std::string names;
+  for (const ShownRoll& roll : rolls) names += (names.empty() ? "" : " · ") + roll.title;
+  const std::string kind(texts::chartKind(view));
+  const std::string heading =
+      cutToPixels(names, kTextWidth - textWidth(kind, kTitleSize), kTitleSize) + kind;
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
       number(kWidth) + "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(kWidth) +
-      " " + number(height) +
-      "\" font-family=\"sans-serif\" font-size=\"12\">\n"
+      " " + number(height) + "\" font-family=\"sans-serif\" font-size=\"" + number(kTextSize) +
+      "\">\n"
       "<title>" +
       escaped(heading) +
       "</title>\n"
       "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n" +
-      text(kWidth / 2, kTop / 3, "middle", heading, " font-size=\"18\" class=\"title\"");
+      text(kWidth / 2, kTop / 3, "middle", heading,
+           " font-size=\"" + number(kTitleSize) + "\" class=\"title\"");
 
   // The legend, the rolls in a row under the title.
   double legendX = kLeft;
@@ -119,8 +128,7 @@ std::string comparisonSvg(const std::vector<ShownRoll>& rolls, ChanceView view) 
            "\"/>\n";
     svg += text(legendX + kLegendSwatch + kTickLength, legendY, "start", rolls[r].title,
                 " class=\"legend\"");
-    legendX += kLegendSwatch + kLegendGap +
-               kSummaryCharacterWidth * static_cast<double>(rolls[r].title.size());
+    legendX += kLegendSwatch + kLegendGap + textWidth(rolls[r].title, kTextSize);
   }
   if (tails.low + tails.high > 0) {
     std::string note = "fuera del gráfico, por debajo del 0.01% en conjunto:";
@@ -146,7 +154,7 @@ std::string comparisonSvg(const std::vector<ShownRoll>& rolls, ChanceView view) 
              number(y) + "\" width=\"" + number(barWidth) + "\" height=\"" +
              number(kTop + kPlotHeight - y) + "\"><title>" + escaped(rolls[r].title) + ", " +
              std::to_string(total) + ": " +
-             percentChance(mpq_class(value, distributions[r].outcomes), kTipDigits) +
+             percentChance(mpq_class(value, distributions[r].outcomes), kGlanceDigits) +
              "</title></rect>\n";
     }
     svg += "</g>\n";

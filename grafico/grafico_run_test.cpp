@@ -190,7 +190,7 @@ TEST_F(GraficoRunTest, RollsComparedInOneTableOrOnePicture) {
   EXPECT_EQ(three.written[0].first, "c.svg");
   const std::string& svg = three.written[0].second;
   EXPECT_NE(svg.find("<title>3d6 · 2d10 · d6! · % de cada total</title>"), std::string::npos);
-  EXPECT_NE(svg.find("3d6 frente a 2d10: mayor 42.4167% · igual 7.58333% · menor 50%"),
+  EXPECT_NE(svg.find("3d6 frente a 2d10: mayor 42.42% · igual 7.583% · menor 50%"),
             std::string::npos);
   EXPECT_NE(svg.find("3d6 frente a d6!: mayor"), std::string::npos);
   EXPECT_NE(svg.find("resto sin contar, más de 71"), std::string::npos);
