@@ -13,7 +13,10 @@
 set -euo pipefail
 
 if [[ $(id -u) -ne 0 ]]; then
-  command -v sudo >/dev/null || { echo "./dev fresh: run it as root (debootstrap, chroot)" >&2; exit 1; }
+  if ! command -v sudo >/dev/null; then
+    echo "./dev fresh: run it as root (debootstrap, chroot)" >&2
+    exit 1
+  fi
   exec sudo env ${MIRROR:+MIRROR="$MIRROR"} ${FRESH_KEEP:+FRESH_KEEP="$FRESH_KEEP"} bash "$0" "$@"
 fi
 
@@ -43,7 +46,9 @@ now() { date +%s; }
 
 start=$(now)
 echo "fresh: debootstrap --variant=minbase bookworm into $root"
-debootstrap --variant=minbase --include=git,ca-certificates bookworm "$root" ${MIRROR:-} >"$log" 2>&1 ||
+# shellcheck disable=SC2086
+debootstrap --variant=minbase --include=git,ca-certificates bookworm "$root" ${MIRROR:-} \
+  >"$log" 2>&1 ||
   { tail -n 20 "$log" >&2; echo "fresh: debootstrap failed" >&2; exit 1; }
 echo "fresh: minimal root made in $(($(now) - start)) s"
 git clone --quiet --no-hardlinks "$source_dir" "$root/root/dados"
@@ -79,5 +84,5 @@ if ! inside 'cd /root/dados && ./dev test' >>"$log" 2>&1; then
   echo "fresh: FAILED: ./dev test" >&2
   exit 1
 fi
-echo "fresh: ./dev test passed in $(($(now) - start)) s: $(grep -E 'tests passed' "$log" | tail -n 1)"
+echo "fresh: ./dev test passed in $(($(now) - start)) s: $(grep 'tests passed' "$log" | tail -n 1)"
 echo "fresh: both commands of the README pass in a minimal Debian 12"
