@@ -148,9 +148,22 @@ if command -v lintian >/dev/null; then
 else
   echo "lintian is not installed: the package is not linted (./dev installs lintian)"
 fi
+# Stripped, and hardened as Debian builds: a read-only GOT bound at start (relro, now) and the
+# stack protector; the dialogue programs call fortified libc functions (dados-grafico calls none
+# whose buffer size the compiler knows).
 for program in volmera tesquin dados-grafico; do
-  sections=$(readelf -S -W "$root/usr/bin/$program")
+  binary="$root/usr/bin/$program"
+  sections=$(readelf -S -W "$binary")
   ! grep -qE '\.(symtab|debug_)' <<<"$sections" || fail "/usr/bin/$program is not stripped"
+  readelf -l -W "$binary" | grep -qw GNU_RELRO || fail "/usr/bin/$program has no relro segment"
+  readelf -d -W "$binary" | grep -qE '\(FLAGS\) +BIND_NOW' ||
+    fail "/usr/bin/$program is not bound at start"
+  symbols=$(readelf --dyn-syms -W "$binary")
+  grep -qw __stack_chk_fail <<<"$symbols" || fail "/usr/bin/$program has no stack protector"
+  if [[ $program != dados-grafico ]]; then
+    grep -qE '__[a-z]+_chk\b' <<<"$(grep -v __stack_chk_fail <<<"$symbols")" ||
+      fail "/usr/bin/$program calls no fortified function"
+  fi
 done
 for program in volmera tesquin; do
   rm -rf "$run_dir" && mkdir "$run_dir"
