@@ -68,11 +68,11 @@ exec "\$@"
 EOF
 chmod +x "$fakes"/*
 
+# The calls, one after the other, joined by ";".
 readonly no_calls=""
-readonly root_calls="apt-get update
-apt-get install -y tmux file (DEBIAN_FRONTEND=noninteractive)"
-readonly sudo_calls="sudo apt-get update
-sudo apt-get install -y tmux file (DEBIAN_FRONTEND=noninteractive)"
+readonly root_calls="apt-get update;apt-get install -y tmux file (DEBIAN_FRONTEND=noninteractive)"
+readonly sudo_calls="sudo apt-get update;sudo apt-get install -y tmux file \
+(DEBIAN_FRONTEND=noninteractive)"
 readonly how="./dev: missing Debian packages; install them as root: apt-get install tmux file"
 # uid|sudo installed|missing packages|status|calls|stderr
 cases=(
@@ -83,8 +83,7 @@ cases=(
   "0|no||0|$no_calls|"
 )
 for case in "${cases[@]}"; do
-  IFS='|' read -r uid has_sudo missing want_status want_calls want_err <<<"${case//$'\n'/\\n}"
-  want_calls=${want_calls//\\n/$'\n'}
+  IFS='|' read -r uid has_sudo missing want_status want_calls want_err <<<"$case"
   rm -f "$fakes/sudo" "$work/calls.txt"
   [[ $has_sudo == yes ]] && ln -s sudo.fake "$fakes/sudo"
   touch "$work/calls.txt"
@@ -94,8 +93,8 @@ for case in "${cases[@]}"; do
   where="uid $uid, sudo: $has_sudo, missing: '$missing'"
   [[ $status == "$want_status" ]] ||
     fail "set-up ($where): status $status: $(cat "$work/setup.err")"
-  [[ $(cat "$work/calls.txt") == "$want_calls" ]] ||
-    fail "set-up ($where) ran: $(cat "$work/calls.txt")"
+  calls=$(paste -sd ';' "$work/calls.txt")
+  [[ $calls == "$want_calls" ]] || fail "set-up ($where) ran: $calls"
   if [[ -n $want_err ]]; then
     [[ $(cat "$work/setup.err") == "$want_err" ]] ||
       fail "set-up ($where) said: $(cat "$work/setup.err")"
