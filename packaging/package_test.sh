@@ -141,10 +141,11 @@ grep -qxF 'License: Expat' "$copyright" && grep -qF 'MIT licence' "$copyright" |
 [[ $(gzip -dc "$root/usr/share/doc/dados/changelog.gz" | head -n 1) == "dados ($version) "* ]] ||
   fail "the changelog's newest entry is not version $version"
 if command -v lintian >/dev/null; then
-  # As root lintian says that it should not run as root; that line is no finding.
-  lintian "$deb" 2>&1 | grep -vxF 'running with root privileges is not recommended!' \
-    >"$work/lintian.txt" || true
-  ! grep -qE '^[EW]: ' "$work/lintian.txt" || fail "lintian: $(cat "$work/lintian.txt")"
+  # An error or a warning fails lintian, as does a package that it cannot check. As root it says
+  # that it should not run as root; that line is no finding.
+  lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 ||
+    fail "lintian: $(grep -vxF "running with root privileges is not recommended!" \
+      "$work/lintian.txt")"
 else
   echo "lintian is not installed: the package is not linted (./dev installs lintian)"
 fi
