@@ -4,13 +4,14 @@
 #      and Google Benchmark, and every program it makes is one that it installs (no test programs).
 #      The tree is kept between runs, so a re-run compiles only what changed since the last one.
 #   2. cmake --install --strip into a prefix in a temporary directory: bin/, the launcher, the
-#      copyright file, the changelog and the six manual pages; each page renders with man without a
-#      warning; the installed volmera reaches the installed launcher, which starts VISUAL on
-#      dados.txt.
+#      copyright file, the changelog, lintian's overrides and the six manual pages; each page
+#      renders with man without a warning; the installed volmera reaches the installed launcher,
+#      which starts VISUAL on dados.txt.
 #   3. cpack -G DEB: the package's contents and fields (programs, launcher, pages, Depends from
 #      the libraries, Recommends, version, section, priority), its licence and changelog, and no
-#      error or warning from lintian; extracted, its programs carry no symbol table or debug
-#      sections, and run a 3d6-11 calculation on redirected streams, which the packaged
+#      error, warning or hardening note from lintian; extracted, its programs carry no symbol
+#      table or debug sections, are hardened (relro, bound at start, stack protector, fortified
+#      calls), and run a 3d6-11 calculation on redirected streams, which the packaged
 #      dados-grafico reads back.
 #   4. Reproducible: a second package of the same sources, copied to another directory, configured
 #      and built there under another umask in a tree of its own (BUILD_DIR-twin, also kept) and
@@ -68,7 +69,8 @@ pages=(share/man/man1/volmera.1.gz share/man/man1/tesquin.1.gz
        share/man/es/man1/volmera.1.gz share/man/es/man1/tesquin.1.gz
        share/man/man1/dados-grafico.1.gz share/man/es/man1/dados-grafico.1.gz)
 for file in bin/volmera bin/tesquin bin/dados-grafico libexec/dados/edit \
-    share/doc/dados/copyright share/doc/dados/changelog.gz "${pages[@]}"; do
+    share/doc/dados/copyright share/doc/dados/changelog.gz share/lintian/overrides/dados \
+    "${pages[@]}"; do
   [[ -f $prefix/$file ]] || fail "the installation lacks $file"
 done
 # Every program the build made is one that it installs: no test or benchmark program was built.
@@ -110,7 +112,8 @@ deb=$(find "$work/package" -maxdepth 1 -name '*.deb')
 [[ $(wc -l <<<"$deb") == 1 && -n $deb ]] || fail "not one .deb: $deb"
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
 for file in usr/bin/volmera usr/bin/tesquin usr/bin/dados-grafico usr/libexec/dados/edit \
-    usr/share/doc/dados/copyright usr/share/doc/dados/changelog.gz "${pages[@]/#/usr/}"; do
+    usr/share/doc/dados/copyright usr/share/doc/dados/changelog.gz \
+    usr/share/lintian/overrides/dados "${pages[@]/#/usr/}"; do
   grep -qxF "./$file" "$work/contents" || fail "the package lacks /$file"
 done
 [[ $(dpkg-deb -f "$deb" Package) == dados ]] || fail "the package is not named dados"
@@ -141,9 +144,11 @@ grep -qxF 'License: Expat' "$copyright" && grep -qF 'MIT licence' "$copyright" |
 [[ $(gzip -dc "$root/usr/share/doc/dados/changelog.gz" | head -n 1) == "dados ($version) "* ]] ||
   fail "the changelog's newest entry is not version $version"
 if command -v lintian >/dev/null; then
-  # An error or a warning fails lintian, as does a package that it cannot check. As root it says
-  # that it should not run as root; that line is no finding.
-  lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 ||
+  # An error or a warning fails lintian, as does a package that it cannot check; a hardening
+  # flag missing is only information, which fails here. As root lintian says that it should not
+  # run as root; that line is no finding.
+  lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.txt" 2>&1 &&
+    ! grep -q '^I: dados: hardening-' "$work/lintian.txt" ||
     fail "lintian: $(grep -vxF "running with root privileges is not recommended!" \
       "$work/lintian.txt")"
 else
