@@ -141,6 +141,12 @@ grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format
   fail "the copyright file is not in the machine-readable format"
 grep -qxF 'License: Expat' "$copyright" && grep -qF 'MIT licence' "$copyright" ||
   fail "the copyright file does not name the MIT licence"
+# Its stand-alone licence paragraph, unfolded, is the text of LICENSE from the grant on.
+awk '/^License: Expat$/ { paragraph++; next } paragraph == 2' "$copyright" |
+  sed 's/^ //; s/^\.$//' >"$work/copyright-licence"
+sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE" >"$work/licence"
+cmp -s "$work/copyright-licence" "$work/licence" ||
+  fail "the licence in the copyright file is not the text of LICENSE"
 [[ $(gzip -dc "$root/usr/share/doc/dados/changelog.gz" | head -n 1) == "dados ($version) "* ]] ||
   fail "the changelog's newest entry is not version $version"
 if command -v lintian >/dev/null; then
