@@ -1,16 +1,21 @@
 // Time of dados-grafico: the counting of a roll, then each way of showing it (summary, terminal
-// chart, plain table, SVG) on the longest admissible rolls; and whole runs over a results file of
-// 1,000 blocks in memory, as a table for a pipe and as charts for a terminal.
+// chart, plain table, SVG) on the longest admissible rolls, and the choice of the bars alone;
+// whole runs over a results file of 1,000 blocks in memory, as a table for a pipe and as charts
+// for a terminal; and the reading of results files of 1 and 16 MiB, with its peak heap.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bench/peak_memory.h"
+#include "grafico/chart_bars.h"
 #include "grafico/distribution.h"
 #include "grafico/fake_system.h"
 #include "grafico/grafico_run.h"
 #include "grafico/plain_table.h"
+#include "grafico/results_file.h"
 #include "grafico/roll_notation.h"
 #include "grafico/svg_chart.h"
 #include "grafico/terminal_chart.h"
@@ -55,16 +60,33 @@ void charting(benchmark::State& state, Output output) {
     size_t size = 0;
     switch (output) {
       case Output::kTerminal:
-        size = terminalChart(title, distribution, summary, {80, 25, Charset::kUtf8, false}).size();
+        size =
+            terminalChart(title, distribution, summary, {80, 25, Charset::kUtf8, ChanceView::kEach})
+                .size();
         break;
       case Output::kTable:
         size = plainTable(title, distribution).size();
         break;
       case Output::kSvg:
-        size = svgChart(title, distribution, summary, false).size();
+        size = svgChart(title, distribution, summary, ChanceView::kEach).size();
         break;
     }
     benchmark::DoNotOptimize(size);
+  }
+  label(state);
+}
+
+// The choice of the bars alone, in every view, for a window with room for `state.range(1)` bars:
+// the fewest (a window of a few lines) and those of 80x25.
+void grouping(benchmark::State& state) {
+  const Distribution distribution = distributionOf(rollAt(state));
+  const int room = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    size_t bars = 0;
+    for (const ChanceView view : {ChanceView::kEach, ChanceView::kAtLeast, ChanceView::kAtMost}) {
+      bars += chartBars(distribution, room, view).size();
+    }
+    benchmark::DoNotOptimize(bars);
   }
   label(state);
 }
@@ -132,12 +154,46 @@ void thousandBlockFile(benchmark::State& state, bool terminal) {
   state.SetLabel(terminal ? "1,000 blocks as charts" : "1,000 blocks as tables");
 }
 
+// Reading a results file of `state.range(0)` MiB of everyday blocks, in pieces as from a disk,
+// with the peak heap of one whole reading; `largeBlock` puts one block of d8192 (8,192 rows) in
+// the middle. The peak follows the largest block, not the file.
+void readingFile(benchmark::State& state, bool largeBlock) {
+  constexpr size_t kMiB = 1 << 20;
+  constexpr size_t kPiece = 1 << 16;  // what the real system reads at a time
+  const std::string everyday = thousandBlocks();
+  const auto bytes = static_cast<size_t>(state.range(0)) * kMiB;
+  std::string file;
+  while (file.size() < bytes / 2) file += everyday;
+  if (largeBlock) file += reportBlock(*parseRoll("d8192").roll);
+  while (file.size() < bytes) file += everyday;
+  const auto readAll = [&] {
+    size_t blocks = 0;
+    std::string_view rest = file;
+    ResultsReader reader([&rest] {
+      const std::string_view piece = rest.substr(0, kPiece);
+      rest.remove_prefix(piece.size());
+      return piece;
+    });
+    while (reader.next()) ++blocks;
+    return blocks;
+  };
+  for (auto _ : state) benchmark::DoNotOptimize(readAll());
+  resetPeakMemory();
+  const size_t blocks = readAll();
+  state.counters["peak_KiB"] = static_cast<double>(peakMemorySinceReset()) / 1024;
+  state.SetLabel(std::to_string(blocks) + " blocks" + (largeBlock ? ", one of d8192" : ""));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+
 constexpr int kRollCount = 6;
 
 BENCHMARK(counting)->DenseRange(0, kRollCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(charting, terminal, Output::kTerminal)
     ->DenseRange(0, kRollCount - 1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(grouping)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kRollCount - 1, 1), {kFewestBars, 21}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(charting, table, Output::kTable)
     ->DenseRange(0, kRollCount - 1)
     ->Unit(benchmark::kMillisecond);
@@ -146,6 +202,8 @@ BENCHMARK_CAPTURE(charting, svg, Output::kSvg)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(thousandBlockFile, pipe, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(thousandBlockFile, terminal, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readingFile, everyday, false)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readingFile, large_block, true)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dados::grafico

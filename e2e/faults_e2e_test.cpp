@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "e2e/program_run.h"
 #include "e2e/transcript.h"
@@ -22,6 +25,9 @@ const std::string kVolmera = VOLMERA_BINARY;
 const std::string kTesquin = TESQUIN_BINARY;
 
 const std::string kEndQuestion = "\xA8N\xA7 de dados? 0";
+const std::string kAdded =
+    "** Resultados a\xA4"
+    "adidos al archivo **";
 const std::string kDeleteQuestion =
     "\xA8"
     "Borrar el archivo de datos? [s/n]";
@@ -82,9 +88,11 @@ TEST(WriteFaults, AFullDeviceIsDiskFullWhenTheBlockReachesIt) {
   std::filesystem::create_symlink("/dev/full", sandbox.path("dados.txt"));
   const RunResult result = sandbox.run(kVolmera, "3\r6\r-11\r0\rn");
   EXPECT_EQ(result.status, 255);
-  // The block is smaller than the buffer: it reaches the device when the channel is closed.
-  EXPECT_THAT(maskAddresses(result.out),
-              EndsWith(crlfLines({"", kEndQuestion}) + reportLine("Disk full", "volmera ")));
+  // The block reaches the device when it is finished, before it would be called added.
+  EXPECT_THAT(maskAddresses(result.out), EndsWith(crlfLines({"\xA8"
+                                                             "Constante a sumar? -11",
+                                                             ""}) +
+                                                  reportLine("Disk full", "volmera ")));
 }
 
 TEST(WriteFaults, InputEndingInTheMiddleOfACalculationKeepsTheBlocksBefore) {
@@ -140,20 +148,49 @@ TEST(Limits, EveryMemoryLimitEndsWithOutOfMemoryOrANormalEnd) {
   }
 }
 
-// The file-size limit (2 KB or 4 KB, as the shell counts its blocks) lets the dialogue through but
-// not four blocks of 10d6.
-TEST(Limits, TheFileSizeLimitIsDiskFull) {
-  ProgramSandbox sandbox;
-  const std::string limited = sandbox.writeScript("limited", "ulimit -f 4 && exec " + kVolmera);
-  std::string answers;
-  for (int block = 0; block < 4; ++block) answers += "10\r6\r0\r";
-  const RunResult result = sandbox.run(limited, answers + "0\rn");
-  EXPECT_EQ(result.status, 255);
-  EXPECT_THAT(maskAddresses(result.out), EndsWith(reportLine("Disk full", "volmera ")));
-  const std::string file = *sandbox.readFile("dados.txt");
-  EXPECT_EQ(file.size() % 512, 0u);  // whole writes only, up to the limit
-  EXPECT_THAT(file,
-              ::testing::StartsWith("------------------------\r\nDados:         10 d 6 \r\n"));
+// The file-size limit falls inside a block: the block is cut off again, "Disk full" is reported
+// before it would be called added, and the file holds the whole blocks before it, byte for byte
+// what an undisturbed run writes. A small block (3d6-11, under 1 KiB) comes before two big ones
+// (1d8000, about 140 KiB each).
+TEST(Limits, TheFileSizeLimitIsDiskFullAndLeavesWholeBlocks) {
+  const std::string kSmall = "3\r6\r-11\r";
+  const std::string kBig = "1\r8000\r0\r";
+  std::vector<std::string> blocks;
+  for (const std::string& answers : {kSmall, kBig}) {
+    ProgramSandbox alone;
+    ASSERT_EQ(alone.run(kVolmera, answers + "0\rn").status, 0);
+    blocks.push_back(*alone.readFile("dados.txt"));
+  }
+  blocks.push_back(blocks[1]);
+  ProgramSandbox undisturbed;
+  ASSERT_EQ(undisturbed.run(kVolmera, kSmall + kBig + kBig + "0\rn").status, 0);
+  ASSERT_EQ(undisturbed.readFile("dados.txt"), blocks[0] + blocks[1] + blocks[2]);
+
+  const struct {
+    int kibibytes;
+    size_t wholeBlocks;  // the blocks that fit
+  } cases[] = {{1, 1}, {64, 1}, {150, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kibibytes) + " KiB");
+    std::string expected;
+    for (size_t block = 0; block < c.wholeBlocks; ++block) expected += blocks[block];
+    ASSERT_LE(expected.size(), c.kibibytes * 1024u);
+    ASSERT_GT(expected.size() + blocks[c.wholeBlocks].size(), c.kibibytes * 1024u);
+
+    ProgramSandbox sandbox;
+    // The shell counts the limit in blocks of 512 bytes. The limit holds for standard output too,
+    // a file here: the transcript (about 700 bytes) stays under the smallest.
+    const std::string limited = sandbox.writeScript(
+        "limited", "ulimit -f " + std::to_string(c.kibibytes * 2) + " && exec " + kVolmera);
+    const RunResult result = sandbox.run(limited, kSmall + kBig + kBig + "0\rn");
+    EXPECT_EQ(result.status, 255);
+    EXPECT_THAT(maskAddresses(result.out), EndsWith(crlfLines({"\xA8"
+                                                               "Constante a sumar? 0",
+                                                               ""}) +
+                                                    reportLine("Disk full", "volmera ")));
+    EXPECT_EQ(occurrences(result.out, kAdded), c.wholeBlocks);
+    EXPECT_EQ(sandbox.readFile("dados.txt"), expected);
+  }
 }
 
 TEST(ClosingFaults, AMissingInterpreterStopsAfterTheCloseAndBeforeTheQuestion) {
@@ -195,13 +232,21 @@ TEST(Break, CtrlCWhileTypingShowsTheAnswerAndBreakAndEndsWithZero) {
   EXPECT_EQ(sandbox.readFile("dados.txt"), "");
 }
 
+// Ended by a signal from outside while it waits for an answer: the signals whose default ends
+// the process, and the fault signals sent by another process (a watchdog's kill -ABRT), end the
+// run by itself with 128 + n and every block whole.
 TEST(Signals, TerminationWhileWaitingKeepsEveryBlockWritten) {
+  ProgramSandbox alone;
+  ASSERT_EQ(alone.run(kVolmera, "2\r6\r0\r2\r6\r5\r0\rn").status, 0);
+  const std::string blocks = *alone.readFile("dados.txt");
   const struct {
     int signal;
     int status;
   } cases[] = {
       {SIGTERM, 143}, {SIGHUP, 129},  {SIGINT, 130},  {SIGQUIT, 131}, {SIGUSR1, 138},
-      {SIGUSR2, 140}, {SIGALRM, 142}, {SIGXCPU, 152}, {SIGPWR, 158},  {SIGRTMIN, 128 + SIGRTMIN}};
+      {SIGUSR2, 140}, {SIGALRM, 142}, {SIGXCPU, 152}, {SIGPWR, 158},  {SIGRTMIN, 128 + SIGRTMIN},
+      {SIGABRT, 134}, {SIGSEGV, 139}, {SIGBUS, 135},  {SIGILL, 132},  {SIGTRAP, 133},
+      {SIGSYS, 159},  {SIGFPE, 136}};
   for (const auto& c : cases) {
     ProgramSandbox sandbox;
     auto program = sandbox.start(kVolmera);
@@ -211,10 +256,8 @@ TEST(Signals, TerminationWhileWaitingKeepsEveryBlockWritten) {
     program->signal(c.signal);
     const RunResult result = program->finish();
     EXPECT_EQ(result.status, c.status) << c.signal;
-    const std::string file = *sandbox.readFile("dados.txt");
-    EXPECT_THAT(file, HasSubstr("Dados:         2 d 6 \r\n")) << c.signal;
-    EXPECT_THAT(file, HasSubstr("Constante:     5 \r\n")) << c.signal;
-    EXPECT_THAT(file, EndsWith("  17 |   3 |   3\r\n\r\n\r\n")) << c.signal;
+    EXPECT_EQ(result.killedBy, 0) << c.signal;
+    EXPECT_EQ(*sandbox.readFile("dados.txt"), blocks) << c.signal;
   }
 }
 
@@ -222,18 +265,55 @@ TEST(Signals, TerminationWhileWaitingKeepsEveryBlockWritten) {
 // written or just after: the block is finished and kept whole, and the run ends at its next wait.
 // (Every write of a block in turn meeting the signal: frame/program_run_test.cpp.)
 TEST(Signals, ASignalAfterABlockHasBegunKeepsItWhole) {
-  ProgramSandbox alone;
-  ASSERT_EQ(alone.run(kVolmera, "1\r8000\r0\r0\rn").status, 0);
-  const std::string block = *alone.readFile("dados.txt");
-  ASSERT_GT(block.size(), 100 * kChannelBufferSize);  // many writes
-  for (const int signal : {SIGQUIT, SIGUSR1}) {
-    ProgramSandbox sandbox;
-    auto program = sandbox.start(kVolmera);
-    program->write("1\r8000\r0\r");
-    ASSERT_TRUE(sandbox.waitForFileContent("dados.txt")) << signal;
-    program->signal(signal);
-    EXPECT_EQ(program->finish().status, 128 + signal) << signal;
-    EXPECT_EQ(*sandbox.readFile("dados.txt"), block) << signal;
+  for (const std::string& binary : {kVolmera, kTesquin}) {
+    ProgramSandbox alone;
+    ASSERT_EQ(alone.run(binary, "1\r8000\r0\r0\rn").status, 0);
+    const std::string block = *alone.readFile("dados.txt");
+    ASSERT_GT(block.size(), 100 * kChannelBufferSize);  // many writes
+    for (const int signal : {SIGQUIT, SIGUSR1, SIGABRT, SIGFPE}) {
+      ProgramSandbox sandbox;
+      auto program = sandbox.start(binary);
+      program->write("1\r8000\r0\r");
+      ASSERT_TRUE(sandbox.waitForFileContent("dados.txt")) << binary << " " << signal;
+      program->signal(signal);
+      const RunResult result = program->finish();
+      EXPECT_EQ(result.status, 128 + signal) << binary << " " << signal;
+      EXPECT_EQ(result.killedBy, 0) << binary << " " << signal;
+      EXPECT_EQ(*sandbox.readFile("dados.txt"), block) << binary << " " << signal;
+    }
+  }
+}
+
+// A fault signal from another process (a watchdog's kill) while a long run is busy, its answers
+// for twenty big blocks given at once and the first block on its way to the file: the run ends by
+// itself with 128 + n at its next question, and the file holds whole blocks only, each as the
+// undisturbed run writes it.
+TEST(Signals, AFaultSignalFromOutsideMidRunKeepsWholeBlocksOnly) {
+  constexpr int kBlocks = 20;
+  std::string answers;
+  for (int i = 0; i < kBlocks; ++i) answers += "1\r8000\r0\r";
+  for (const std::string& binary : {kVolmera, kTesquin}) {
+    ProgramSandbox alone;
+    ASSERT_EQ(alone.run(binary, "1\r8000\r0\r0\rn").status, 0);
+    const std::string block = *alone.readFile("dados.txt");
+    for (const int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGTRAP, SIGSYS, SIGFPE}) {
+      SCOPED_TRACE(binary + " " + strsignal(signal));
+      ProgramSandbox sandbox;
+      auto program = sandbox.start(binary);
+      program->write(answers);  // no end: the run ends only by the signal
+      ASSERT_TRUE(sandbox.waitForFileContent("dados.txt"));
+      program->signal(signal);
+      const RunResult result = program->finish();
+      EXPECT_EQ(result.status, 128 + signal);
+      EXPECT_EQ(result.killedBy, 0);
+      const std::string file = *sandbox.readFile("dados.txt");
+      const size_t whole = file.size() / block.size();
+      EXPECT_EQ(file.size() % block.size(), 0u) << "a block cut short";
+      EXPECT_GE(whole, 1u);
+      std::string expected;
+      for (size_t i = 0; i < whole; ++i) expected += block;
+      EXPECT_TRUE(file == expected) << "the blocks differ from the undisturbed run's";
+    }
   }
 }
 

@@ -1,14 +1,19 @@
-// The results file under other processes, end to end: a second run in the same directory, a
-// foreign writer appending meanwhile, the file replaced or turned into a pipe while a run has it.
+// The results file under other processes, end to end: a second run in the same directory, a tool
+// that locks the file, a foreign writer appending meanwhile, the file replaced, cut, turned into a
+// link or a pipe while a run has it, two runs sharing a device.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <string>
 
 #include "e2e/program_run.h"
 #include "e2e/transcript.h"
@@ -30,9 +35,9 @@ const std::string kAdded =
 const std::string kTenD6 = "10\r6\r0\r";
 
 // What a run of these answers alone writes to a fresh file.
-std::string blocksAlone(const std::string& answers) {
+std::string blocksAlone(const std::string& answers, const std::string& program = kVolmera) {
   ProgramSandbox alone;
-  const RunResult result = alone.run(kVolmera, answers + "0\rn");
+  const RunResult result = alone.run(program, answers + "0\rn");
   EXPECT_EQ(result.status, 0);
   return alone.readFile("dados.txt").value_or("");
 }
@@ -98,7 +103,7 @@ TEST(OtherWriters, AForeignAppenderLosesNothingAndNeitherDoesTheRun) {
 }
 
 // An editor saves by writing a new file and renaming it over the old one: the blocks that follow go
-// to the new file.
+// to the new file, whole, and the old file keeps the first block, whole.
 TEST(OtherWriters, AFileReplacedByARenameGetsTheLaterBlocks) {
   ProgramSandbox sandbox;
   auto run = sandbox.start(kVolmera);
@@ -111,25 +116,194 @@ TEST(OtherWriters, AFileReplacedByARenameGetsTheLaterBlocks) {
   run->write(kTenD6 + kTenD6 + "0\rn");
   ASSERT_EQ(run->finish().status, 0);
 
-  const std::string all = blocksAlone(kTenD6 + kTenD6 + kTenD6);
-  const std::string old = *sandbox.readFile("viejo.txt");
-  const std::string replaced = *sandbox.readFile("dados.txt");
-  ASSERT_THAT(replaced, StartsWith("guardado por el editor\r\n"));
-  EXPECT_EQ(old + replaced.substr(24), all);
-  EXPECT_LT(old.size(), all.size() / 3);  // the later blocks are all in the new file
+  const std::string block = blocksAlone(kTenD6);
+  EXPECT_EQ(sandbox.readFile("viejo.txt"), block);
+  EXPECT_EQ(sandbox.readFile("dados.txt"), "guardado por el editor\r\n" + block + block);
 }
 
-TEST(OtherWriters, AFileRemovedDuringTheRunIsCreatedAgainForTheLaterBlocks) {
+// The file removed or cut by another program after a block: the later blocks go whole to the file
+// as it is then (created again when removed), no part of a block before them.
+TEST(OtherWriters, AFileRemovedOrCutAfterABlockGetsTheLaterBlocksWhole) {
+  const std::string block = blocksAlone(kTenD6);
+  const struct {
+    const char* what;
+    void (*change)(const ProgramSandbox&);
+    size_t kept;  // bytes of the first block that the change left
+  } cases[] = {
+      {"removed", [](const ProgramSandbox& s) { std::filesystem::remove(s.path("dados.txt")); }, 0},
+      {"cut to nothing",
+       [](const ProgramSandbox& s) { ASSERT_EQ(::truncate(s.path("dados.txt").c_str(), 0), 0); },
+       0},
+      {"cut to 100 bytes",
+       [](const ProgramSandbox& s) { ASSERT_EQ(::truncate(s.path("dados.txt").c_str(), 100), 0); },
+       100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramSandbox sandbox;
+    auto run = sandbox.start(kVolmera);
+    run->write(kTenD6);
+    ASSERT_TRUE(run->waitForOutput(kAdded));
+    c.change(sandbox);
+    run->write(kTenD6 + kTenD6 + "0\rn");
+    ASSERT_EQ(run->finish().status, 0);
+    EXPECT_EQ(sandbox.readFile("dados.txt"), block.substr(0, c.kept) + block + block);
+  }
+}
+
+// Another program appends a line every 2 ms while a run writes six blocks of more than 1 KiB:
+// every block lies in the file in one piece, and every line is there, in order, whole.
+TEST(OtherWriters, AForeignAppenderEvery2MsTearsNoBlock) {
+  const struct {
+    const std::string& program;
+    std::string answers;  // one block
+  } cases[] = {{kVolmera, kTenD6}, {kTesquin, "4\r20\r20\r-20\r20\r0\r"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const std::string block = blocksAlone(c.answers, c.program);
+    ASSERT_GT(block.size(), 1024u);
+    ProgramSandbox sandbox;
+    const std::string appender = sandbox.writeScript(
+        "appender",
+        "i=1; while [ ! -e parar ]; do echo \"linea $i\" >> dados.txt; i=$((i+1)); sleep 0.002; "
+        "done");
+    auto loop = sandbox.start(appender);
+    ASSERT_TRUE(sandbox.waitForFileContent("dados.txt"));
+    auto run = sandbox.start(c.program);
+    for (int written = 1; written <= 6; ++written) {
+      run->write(c.answers);
+      ASSERT_TRUE(run->waitForOutput(kAdded, written));
+    }
+    run->write("0\rn");
+    ASSERT_EQ(run->finish().status, 0);
+    sandbox.writeFile("parar", "");
+    ASSERT_EQ(loop->finish().status, 0);
+
+    std::string foreign = *sandbox.readFile("dados.txt");
+    EXPECT_EQ(occurrences(foreign, block), 6u);
+    for (size_t at = foreign.find(block); at != std::string::npos; at = foreign.find(block)) {
+      foreign.erase(at, block.size());
+    }
+    std::string lines;
+    for (int line = 1; lines.size() < foreign.size(); ++line) {
+      lines += "linea " + std::to_string(line) + "\n";
+    }
+    EXPECT_EQ(foreign, lines);
+  }
+}
+
+// The file replaced by a copy after a block, and a second run starting on the copy: the first
+// run's next block finds the new file locked, waits a moment, and stops with "Permission denied",
+// naming the second run; that block was never called added, and every block that was is in the
+// file.
+TEST(OtherRuns, ARunWhoseReplacedFileAnotherRunHoldsStopsWithoutLosingAnAddedBlock) {
   ProgramSandbox sandbox;
+  auto first = sandbox.start(kVolmera);
+  first->write(kTenD6);
+  ASSERT_TRUE(first->waitForOutput(kAdded));
+  const std::string block = *sandbox.readFile("dados.txt");
+  ASSERT_EQ(::link(sandbox.path("dados.txt").c_str(), sandbox.path("viejo.txt").c_str()), 0);
+  sandbox.writeFile("copia.tmp", block);
+  ASSERT_EQ(std::rename(sandbox.path("copia.tmp").c_str(), sandbox.path("dados.txt").c_str()), 0);
+  auto second = sandbox.start(kVolmera);
+  ASSERT_TRUE(second->waitForOutput("\xA8N\xA7 de dados? ", 2));  // the file open and locked
+
+  first->write(kTenD6);
+  const RunResult refused = first->finish();
+  EXPECT_EQ(refused.status, 255);
+  EXPECT_THAT(maskAddresses(refused.out), EndsWith(reportLine("Permission denied", "volmera ")));
+  EXPECT_EQ(occurrences(refused.out, kAdded), 1u);
+  EXPECT_EQ(refused.err, "Otro programa (proceso " + std::to_string(second->pid()) +
+                             ") tiene abierto dados.txt.\n");
+  EXPECT_EQ(sandbox.readFile("viejo.txt"), block);
+  EXPECT_EQ(sandbox.readFile("dados.txt"), block);
+
+  second->write("1\r2\r0\r0\rn");
+  EXPECT_EQ(second->finish().status, 0);
+  EXPECT_EQ(sandbox.readFile("dados.txt"), block + blocksAlone("1\r2\r0\r"));
+}
+
+// A file that ends in an end-of-file mark, and a line another program appends after the run has
+// found the mark: the block follows the line and the line is kept.
+TEST(OtherWriters, ALineAppendedAfterTheMarkDuringTheRunIsKept) {
+  for (const std::string& appended : {std::string("NOTA\n"), std::string(280, 'n') + "\n"}) {
+    SCOPED_TRACE(appended.size());
+    ProgramSandbox sandbox;
+    sandbox.writeFile("dados.txt", "previo\r\n\x1A");
+    auto run = sandbox.start(kVolmera);
+    ASSERT_TRUE(run->waitForOutput("\xA8N\xA7 de dados? ", 2));
+    { std::ofstream(sandbox.path("dados.txt"), std::ios::binary | std::ios::app) << appended; }
+    run->write(kTenD6 + "0\rn");
+    ASSERT_EQ(run->finish().status, 0);
+    EXPECT_EQ(sandbox.readFile("dados.txt"), "previo\r\n\x1A" + appended + blocksAlone(kTenD6));
+  }
+}
+
+// Without another writer the block goes over the mark.
+TEST(OtherWriters, WithNoOtherWriterTheBlockGoesOverTheMark) {
+  ProgramSandbox sandbox;
+  sandbox.writeFile("dados.txt", "previo\r\n\x1A" + std::string(40, 'x'));
+  ASSERT_EQ(sandbox.run(kVolmera, kTenD6 + "0\rn").status, 0);
+  EXPECT_EQ(sandbox.readFile("dados.txt"), "previo\r\n" + blocksAlone(kTenD6));
+}
+
+// A tool that locks the file with flock keeps the run out as a second run does.
+TEST(OtherRuns, AProcessHoldingAnFlockLockRefusesTheRun) {
+  ProgramSandbox sandbox;
+  sandbox.writeFile("dados.txt", "bloque anterior\r\n");
+  const int fd = ::open(sandbox.path("dados.txt").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  const RunResult refused = sandbox.run(kTesquin, "1\r6\r0\r0\rn");
+  ::close(fd);
+  EXPECT_EQ(refused.status, 255);
+  EXPECT_EQ(maskAddresses(refused.out), reportLine("Permission denied", "tesquin "));
+  EXPECT_EQ(refused.err, "Otro programa (proceso " + std::to_string(::getpid()) +
+                             ") tiene abierto dados.txt.\n");
+  EXPECT_EQ(sandbox.readFile("dados.txt"), "bloque anterior\r\n");
+}
+
+// Two runs at once in two directories whose dados.txt is a link to /dev/null: the device is not
+// locked, and both end normally.
+TEST(OtherRuns, TwoRunsOnTheSameDeviceBothEndNormally) {
+  ProgramSandbox here;
+  ProgramSandbox there;
+  std::filesystem::create_symlink("/dev/null", here.path("dados.txt"));
+  std::filesystem::create_symlink("/dev/null", there.path("dados.txt"));
+  here.setEnv("COMSPEC", "/bin/true");
+  there.setEnv("COMSPEC", "/bin/true");
+  auto first = here.start(kVolmera);
+  first->write(kTenD6);
+  ASSERT_TRUE(first->waitForOutput(kAdded));
+  const RunResult second = there.run(kTesquin, "1\r6\r0\r0\rn");
+  EXPECT_EQ(second.status, 0);
+  EXPECT_EQ(second.err, "");
+  first->write(kTenD6 + "0\rn");
+  const RunResult firstResult = first->finish();
+  EXPECT_EQ(firstResult.status, 0);
+  EXPECT_EQ(occurrences(firstResult.out, kAdded), 2u);
+}
+
+// A symbolic link put in place of dados.txt during a run (a scratch directory where anyone may
+// write): the run does not follow it; it stops with "Path/File access error", the link's target
+// unchanged and the first block kept where it was written.
+TEST(OtherWriters, ALinkPutInPlaceOfTheFileDuringTheRunIsNotFollowed) {
+  ProgramSandbox sandbox;
+  sandbox.writeFile("ajeno.txt", "de otro usuario\n");
   auto run = sandbox.start(kVolmera);
   run->write(kTenD6);
   ASSERT_TRUE(run->waitForOutput(kAdded));
-  std::filesystem::remove(sandbox.path("dados.txt"));
+  ASSERT_EQ(::link(sandbox.path("dados.txt").c_str(), sandbox.path("viejo.txt").c_str()), 0);
+  std::filesystem::create_symlink(sandbox.path("ajeno.txt"), sandbox.path("enlace"));
+  ASSERT_EQ(std::rename(sandbox.path("enlace").c_str(), sandbox.path("dados.txt").c_str()), 0);
   run->write(kTenD6 + "0\rn");
-  ASSERT_EQ(run->finish().status, 0);
-  const std::string both = blocksAlone(kTenD6 + kTenD6);
-  EXPECT_THAT(both, EndsWith(*sandbox.readFile("dados.txt")));
-  EXPECT_GT(sandbox.readFile("dados.txt")->size(), both.size() / 2);
+  const RunResult result = run->finish();
+  EXPECT_EQ(result.status, 255);
+  EXPECT_THAT(maskAddresses(result.out),
+              EndsWith(reportLine("Path/File access error", "volmera ")));
+  EXPECT_EQ(occurrences(result.out, kAdded), 1u);
+  EXPECT_EQ(sandbox.readFile("ajeno.txt"), "de otro usuario\n");
+  EXPECT_EQ(sandbox.readFile("viejo.txt"), blocksAlone(kTenD6));
 }
 
 // A pipe that nobody reads: the writing run blocks on it and still ends at once on SIGTERM.

@@ -21,8 +21,8 @@ namespace dados::e2e {
 namespace {
 
 constexpr const char* kInputFile = ".stdin";
-constexpr const char* kOutputFile = ".stdout";
-constexpr const char* kErrorFile = ".stderr";
+const std::string kOutputFile = ".stdout";
+const std::string kErrorFile = ".stderr";
 
 std::vector<std::string> buildEnvironment(
     const std::map<std::string, std::optional<std::string>>& changes) {
@@ -55,11 +55,20 @@ ProgramSandbox::ProgramSandbox() {
 
 namespace {
 
-int waitForStatus(pid_t pid) {
+// Waits for the end and fills in the status and the signal that ended the program.
+void waitForEnd(pid_t pid, RunResult& result) {
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }
-  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  result.killedBy = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
+  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + result.killedBy;
+}
+
+std::string wholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 // An empty errorPath leaves stderr as it is.
@@ -115,7 +124,7 @@ RunResult ProgramSandbox::run(const std::string& binary, const std::string& inpu
   const std::string errorPath = path(kErrorFile);
   const pid_t pid = spawnIn(dir_, binary, arguments, -1, inputPath, outputPath, errorPath, env_);
   RunResult result;
-  result.status = waitForStatus(pid);
+  waitForEnd(pid, result);
   result.out = readFile(kOutputFile).value_or("");
   result.err = readFile(kErrorFile).value_or("");
   std::filesystem::remove(inputPath);
@@ -127,9 +136,13 @@ RunResult ProgramSandbox::run(const std::string& binary, const std::string& inpu
 std::unique_ptr<RunningProgram> ProgramSandbox::start(const std::string& binary) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  const pid_t pid = spawnIn(dir_, binary, {}, pipeFds[0], "", path(kOutputFile), "", env_);
+  // Each started program has output files of its own: several may run at once.
+  const std::string number = std::to_string(++started_);
+  const std::string outputPath = path(kOutputFile + number);
+  const std::string errorPath = path(kErrorFile + number);
+  const pid_t pid = spawnIn(dir_, binary, {}, pipeFds[0], "", outputPath, errorPath, env_);
   close(pipeFds[0]);
-  return std::make_unique<RunningProgram>(pid, pipeFds[1], path(kOutputFile));
+  return std::make_unique<RunningProgram>(pid, pipeFds[1], outputPath, errorPath);
 }
 
 RunningProgram::~RunningProgram() {
@@ -175,18 +188,14 @@ RunResult RunningProgram::finish() {
   if (input_ >= 0) close(input_);
   input_ = -1;
   RunResult result;
-  result.status = waitForStatus(pid_);
+  waitForEnd(pid_, result);
   finished_ = true;
   result.out = output();
+  result.err = wholeFile(errorPath_);
   return result;
 }
 
-std::string RunningProgram::output() const {
-  std::ifstream in(outputPath_, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string RunningProgram::output() const { return wholeFile(outputPath_); }
 
 std::optional<std::string> ProgramSandbox::readFile(const std::string& name) const {
   std::ifstream in(path(name), std::ios::binary);
@@ -197,7 +206,7 @@ std::optional<std::string> ProgramSandbox::readFile(const std::string& name) con
 }
 
 bool ProgramSandbox::waitForFileContent(const std::string& name) const {
-  constexpr int kPolls = 500;
+  constexpr int kPolls = 5000;  // a few seconds: a loaded machine may be slow to start a program
   for (int poll = 0; poll < kPolls; ++poll) {
     if (!readFile(name).value_or("").empty()) return true;
     usleep(1000);

@@ -19,16 +19,20 @@
 namespace dados::e2e {
 
 struct RunResult {
-  std::string out;  // everything written to stdout, as bytes
-  std::string err;  // everything written to stderr, as bytes (run() only)
-  int status;       // exit status, or 128 + n after signal n
+  std::string out;   // everything written to stdout, as bytes
+  std::string err;   // everything written to stderr, as bytes
+  int status;        // exit status, or 128 + n after signal n
+  int killedBy = 0;  // the signal that ended the program; 0 when it exited by itself
 };
 
 // A program started with a pipe as its stdin, to be fed and signalled while it runs.
 class RunningProgram {
  public:
-  RunningProgram(int pid, int input, std::string outputPath)
-      : pid_(pid), input_(input), outputPath_(std::move(outputPath)) {}
+  RunningProgram(int pid, int input, std::string outputPath, std::string errorPath)
+      : pid_(pid),
+        input_(input),
+        outputPath_(std::move(outputPath)),
+        errorPath_(std::move(errorPath)) {}
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -49,6 +53,7 @@ class RunningProgram {
   int pid_;
   int input_;
   std::string outputPath_;
+  std::string errorPath_;
   bool finished_ = false;
 };
 
@@ -67,7 +72,7 @@ class ProgramSandbox {
   // Arguments follow the program's name.
   RunResult run(const std::string& binary, const std::string& input,
                 const std::vector<std::string>& arguments = {});
-  // Starts the binary with a pipe as stdin; stdout still goes to a file.
+  // Starts the binary with a pipe as stdin; stdout and stderr still go to files, of its own.
   std::unique_ptr<RunningProgram> start(const std::string& binary);
 
   // The whole file, or nullopt when it does not exist.
@@ -82,6 +87,7 @@ class ProgramSandbox {
   ScratchDirectory scratch_{"dados-e2e"};
   std::string dir_ = scratch_.path();
   std::map<std::string, std::optional<std::string>> env_;
+  int started_ = 0;  // programs started so far
 };
 
 }  // namespace dados::e2e

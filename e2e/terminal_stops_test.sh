@@ -12,8 +12,9 @@
 #   2. One stream redirected, no prompt and status 255 at once: "volmera > out.txt" with the keys
 #      typed at the terminal (out.txt holds the dialogue and the report as code page 437 bytes
 #      with CR LF); "volmera < answers.txt" with the screen at the terminal.
-#   3. SIGTERM, SIGHUP, SIGQUIT and SIGUSR1 sent to the program while it waits for an answer
-#      after two calculations: status 143 / 129 / 131 / 138, both blocks in dados.txt. Ctrl-\
+#   3. SIGTERM, SIGHUP, SIGQUIT and SIGUSR1, and the fault signals SIGABRT and SIGFPE (sent from
+#      outside, as a watchdog does), sent to the program while it waits for an answer after two
+#      calculations: status 143 / 129 / 131 / 138 / 134 / 136, both blocks in dados.txt. Ctrl-\
 #      typed before each answer of N stays a key of the line editor (no SIGQUIT, no stop).
 # After every run the terminal must be back in its usual modes: "stty -a" in the same pane shows
 # echo and icanon, and after the signals a line typed at a shell prompt echoes and is read.
@@ -127,21 +128,26 @@ two_blocks=$(blocks_for $'2\r6\r0\r2\r6\r5\r0\r' two)
 two_blocks=${two_blocks%.}
 [[ -n $one_block && $two_blocks == *$'\r\n'* ]] || fail "the reference runs wrote no blocks"
 
-# 1. The fatal stop with both streams at the terminal, after one calculation.
-dir=$(fresh_dir at-terminal)
-start "$dir"
-wait_for_last_row "¿Nº de dados?"
-answer 3
-wait_for "¿Tipo de dado?"
-answer 6
-wait_for "¿Constante a sumar?"
-answer 0
-wait_for "** Resultados añadidos al archivo **"
-wait_for_last_row "¿Nº de dados?"
-answer 20000
-wait_for_last_row "¿Tipo de dado?"
-answer 2
-press_during_pause "$hit_any_key" p
+# 1. The fatal stop with both streams at the terminal, after one calculation; run again while the
+# machine delays the key past the pause.
+for attempt in $(seq 5); do
+  dir=$(fresh_dir "at-terminal-$attempt")
+  start "$dir"
+  wait_for_last_row "¿Nº de dados?"
+  answer 3
+  wait_for "¿Tipo de dado?"
+  answer 6
+  wait_for "¿Constante a sumar?"
+  answer 0
+  wait_for "** Resultados añadidos al archivo **"
+  wait_for_last_row "¿Nº de dados?"
+  answer 20000
+  wait_for_last_row "¿Tipo de dado?"
+  answer 2
+  press_during_pause "$hit_any_key" p && break
+  ((attempt < 5)) || fail "the key never came inside the pause in 5 runs"
+  finish_run
+done
 expect_last_rows '^¿Tipo de dado\? 2$' '^$' '^Procesando tiradas\.\.\.$' '^$' "$report_pattern" \
   '^$' "^$hit_any_key\$"
 sleep 1  # long after the pause: the key pressed during it was discarded, the wait goes on
@@ -205,7 +211,7 @@ expect_terminal_restored "$dir"
 finish_run
 
 # 3. Termination signals while the program waits for an answer after two calculations.
-for signal in TERM:143 HUP:129 QUIT:131 USR1:138; do
+for signal in TERM:143 HUP:129 QUIT:131 USR1:138 ABRT:134 FPE:136; do
   name=${signal%:*}
   dir=$(fresh_dir "signal-$name")
   start "$dir"

@@ -59,15 +59,20 @@ end_with "¿Borrar el archivo de datos? [s/n]" n "$first" 0
 [[ -s $first/dados.txt ]] || fail "dados.txt was not kept"
 finish_run
 
-# Run 2: the break while an answer is typed.
-second="$work/second"
-start "$second"
-wait_for "¿Nº de dados?"
-keys -l 35
-keys BSpace
-keys -l 1
-keys C-c
-press_during_pause "Hit any key to return to system" p
+# Run 2: the break while an answer is typed; run again while the machine delays the key past the
+# pause.
+for attempt in $(seq 5); do
+  second="$work/second-$attempt"
+  start "$second"
+  wait_for "¿Nº de dados?"
+  keys -l 35
+  keys BSpace
+  keys -l 1
+  keys C-c
+  press_during_pause "Hit any key to return to system" p && break
+  ((attempt < 5)) || fail "the key never came inside the pause in 5 runs"
+  finish_run
+done
 grep -qx "¿Nº de dados? 31\*Break\*" <<<"$screen" || fail 'no answer row "¿Nº de dados? 31*Break*"'
 sleep 1  # long after the pause: the key pressed during it was discarded, the wait goes on
 [[ ! -e $second/status ]] || fail "the key pressed during the pause ended the wait"

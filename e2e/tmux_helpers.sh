@@ -69,19 +69,33 @@ keys() { tmux_ send-keys -t dados "$@"; }
 # A stop's "Hit any key" prompt pauses a moment (0.2 s) before it takes its key, and discards the
 # keys pressed until then. Waits closely until the pane shows the text, then presses the key a
 # little later, well inside that pause, yet after the quiet time of a discard that had no pause
-# before it. The pane as it showed the text is left in $screen.
+# before it. The pane as it showed the text is left in $screen. The caller has just sent what
+# brings the text, so it appears after this call starts. Fails (status 1) when the key may have
+# come after the pause: the text may have appeared as early as the start of the capture before
+# the one that showed it, and a loaded machine can delay the key past 0.2 s from there; the
+# caller then runs its case again.
 press_during_pause() {
-  local text=$1 key=$2
+  local text=$1 key=$2 before now
+  before=$EPOCHREALTIME
   for _ in $(seq 1000); do
+    now=$EPOCHREALTIME
     screen=$(capture 2>/dev/null || true)
     if grep -qF -- "$text" <<<"$screen"; then
       sleep 0.08
       keys -l -- "$key"
-      return 0
+      (($(micros_between "$before" "$EPOCHREALTIME") < 190000))
+      return
     fi
+    before=$now
     sleep 0.01
   done
   fail "the screen never showed: $text"
+}
+
+# Microseconds from the first $EPOCHREALTIME to the second.
+micros_between() {
+  local from=${1/[.,]/} to=${2/[.,]/}
+  echo $((10#$to - 10#$from))
 }
 
 # The rows of $screen down to the last one that is not empty.

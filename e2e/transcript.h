@@ -1,6 +1,7 @@
 // Expected console transcripts of the programs in stream mode, built line by line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,16 @@ inline std::string crlfLines(std::initializer_list<std::string_view> lines) {
     text += kCrLf;
   }
   return text;
+}
+
+// How many times part occurs in text, counted without overlaps.
+inline size_t occurrences(std::string_view text, std::string_view part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
 }
 
 // The text with every report address ("at address 2F1C:0216") replaced by "at address ####:####",

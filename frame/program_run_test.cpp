@@ -199,14 +199,15 @@ constexpr std::string_view kEarlierBlock = "bloque anterior\r\n";
 using FakeFileSystemSetup = std::function<void(FakeFileSystem&, int& signal)>;
 
 // One whole run with the typed keys of a program of `rows` rows, in a fresh directory whose
-// dados.txt holds kEarlierBlock, on a fake file system that setup prepares. The results file and
-// the keys learn of the termination signal as the real ones do: a write that waits ends for it,
-// and so does the next wait for a key.
+// dados.txt holds `earlier`, on a fake file system that setup prepares. The results file and the
+// keys learn of the termination signal as the real ones do: a write that waits ends for it, and so
+// does the next wait for a key.
 FakeFileSystemRun runOnFakeFileSystem(std::string_view typed, int16_t rows,
-                                      const FakeFileSystemSetup& setup) {
+                                      const FakeFileSystemSetup& setup,
+                                      std::string_view earlier = kEarlierBlock) {
   ScratchDirectory scratch{"fake-fs-run"};
   const std::string file = scratch.path() + "/dados.txt";
-  std::ofstream(file, std::ios::binary) << kEarlierBlock;
+  std::ofstream(file, std::ios::binary) << earlier;
   StringOutputStream out;
   StreamConsole console{out};
   StreamAnswerDisplay display{console};
@@ -240,71 +241,128 @@ FakeFileSystemRun runOnFakeFileSystem(std::string_view typed, int16_t rows,
           launcher.runs().size()};
 }
 
+// How many times the screen says a block was added.
+size_t timesAdded(std::string_view out) {
+  size_t count = 0;
+  for (size_t at = out.find(texts::kResultsAppended); at != std::string_view::npos;
+       at = out.find(texts::kResultsAppended, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 // The way of testing I/O errors where every call of the file system fails once: over one whole
 // run of two blocks (more than two buffers each) on a file that already holds a block, the Nth
-// call fails, for every N up to the run's last call and each kind of error. An interrupted call
-// is made again and the run ends normally; any other failure ends with a clear report, and the
-// file is what the run would have written, cut short: the earlier bytes are never touched.
+// call fails, for every N up to the run's last call and each kind of error; on a disk that takes
+// every write whole, on one that takes 700 bytes per write (so a block takes several writes, and
+// its place is asked after each), and on a file that ends in an end-of-file mark (the first block
+// goes over it). An interrupted call is made again and the run ends normally; any other failure
+// ends with a clear report, and the file holds whole blocks only, each one the screen called
+// added: the file as found, or with the first block, or with both, byte for byte what an
+// undisturbed run writes.
 class ProgramRunIoFaultTest : public ::testing::Test {
  protected:
+  struct Disk {
+    const char* name;
+    std::string_view earlier;      // dados.txt as the run finds it
+    size_t keptOfEarlier;          // the bytes of it that stay once a block is written
+    std::optional<size_t> pieces;  // the most a write stores
+  };
+
   // One whole run with the nth file-system call failing (0: none).
-  static FakeFileSystemRun runFailing(int nth, SystemError error) {
-    return runOnFakeFileSystem("1\r0\r1\r0\r0\rn", 60,
-                               [&](FakeFileSystem& fs, int&) { fs.failNthCall(nth, error); });
+  static FakeFileSystemRun runFailing(const Disk& disk, int nth, SystemError error) {
+    return runOnFakeFileSystem(
+        "1\r0\r1\r0\r0\rn", 60,
+        [&](FakeFileSystem& fs, int&) {
+          fs.failNthCall(nth, error);
+          if (disk.pieces) fs.limitWriteSize(*disk.pieces);
+        },
+        disk.earlier);
   }
 };
 
-TEST_F(ProgramRunIoFaultTest, EveryFailingCallEndsWithAReportAndKeepsTheEarlierBytes) {
-  const FakeFileSystemRun clean = runFailing(0, 0);
-  ASSERT_EQ(clean.status, 0);
-  ASSERT_GT(clean.file.size(), kEarlierBlock.size() + 4 * kChannelBufferSize);
-  ASSERT_GT(clean.calls, 10);
+TEST_F(ProgramRunIoFaultTest, EveryFailingCallEndsWithAReportAndLeavesWholeBlocks) {
+  constexpr std::string_view kMarked = "bloque anterior\r\n\x1A resto tras la marca";
+  const Disk disks[] = {
+      {"whole writes", kEarlierBlock, kEarlierBlock.size(), std::nullopt},
+      {"700 bytes per write", kEarlierBlock, kEarlierBlock.size(), 700},
+      {"a mark at the end", kMarked, kMarked.find('\x1A'), 700},
+  };
   const struct {
     const char* name;
     SystemError error;
   } kinds[] = {{"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"EINTR", EINTR}};
-  for (const auto& kind : kinds) {
-    for (int nth = 1; nth <= clean.calls; ++nth) {
-      SCOPED_TRACE(std::string(kind.name) + " at call " + std::to_string(nth));
-      const FakeFileSystemRun failed = runFailing(nth, kind.error);
-      if (kind.error == EINTR) {
-        EXPECT_EQ(failed.status, 0);
-        EXPECT_EQ(failed.file, clean.file);
-        continue;
+  for (const Disk& disk : disks) {
+    SCOPED_TRACE(disk.name);
+    const FakeFileSystemRun clean = runFailing(disk, 0, 0);
+    ASSERT_EQ(clean.status, 0);
+    const std::string kept(disk.earlier.substr(0, disk.keptOfEarlier));
+    const size_t blockSize = (clean.file.size() - kept.size()) / 2;
+    ASSERT_GT(blockSize, 2 * kChannelBufferSize);
+    const std::string block = clean.file.substr(kept.size(), blockSize);
+    ASSERT_EQ(clean.file, kept + block + block);
+    ASSERT_GT(clean.calls, 10);
+    // The file after none, one and both blocks were added.
+    const std::string wholeBlocks[] = {std::string(disk.earlier), kept + block,
+                                       kept + block + block};
+    for (const auto& kind : kinds) {
+      for (int nth = 1; nth <= clean.calls; ++nth) {
+        SCOPED_TRACE(std::string(kind.name) + " at call " + std::to_string(nth));
+        const FakeFileSystemRun failed = runFailing(disk, nth, kind.error);
+        if (kind.error == EINTR) {
+          EXPECT_EQ(failed.status, 0);
+          EXPECT_EQ(failed.file, clean.file);
+          continue;
+        }
+        EXPECT_EQ(failed.status, 255);
+        EXPECT_THAT(failed.out, HasSubstr(" in module testing  at address "));
+        EXPECT_THAT(failed.out, Not(HasSubstr("Unprintable error")));
+        const size_t added = timesAdded(failed.out);
+        ASSERT_LE(added, 2u);
+        EXPECT_EQ(failed.file, wholeBlocks[added]);
       }
-      EXPECT_EQ(failed.status, 255);
-      EXPECT_THAT(failed.out, HasSubstr(" in module testing  at address "));
-      EXPECT_THAT(failed.out, Not(HasSubstr("Unprintable error")));
-      EXPECT_EQ(failed.file, clean.file.substr(0, failed.file.size()));
-      EXPECT_GE(failed.file.size(), kEarlierBlock.size());
     }
   }
 }
 
 // A termination signal that comes while a block is being written, just before each of the block's
-// writes in turn: no write to a file on a disk waits, so the block is finished and kept whole,
-// byte for byte what an undisturbed run writes; the run ends at its next wait with 128 + the
-// signal, the editor never started.
+// writes in turn (a disk that takes 512 bytes per write, so the one write of a block becomes many):
+// no write to a file on a disk waits, so the block is finished and kept whole, byte for byte what
+// an undisturbed run writes; the run ends at its next wait with 128 + the signal, the editor never
+// started. A signal that interrupts the block's first write before any byte reached the file
+// leaves the block to the stop, which writes it whole.
 TEST(ProgramRunSignalTest, ABlockBeingWrittenWhenTheSignalComesIsKeptWhole) {
   constexpr std::string_view kKeys = "1\r0\r0\rn";
   constexpr int16_t kRows = 300;
+  constexpr size_t kPieceSize = 512;
   constexpr size_t kWaitsBeforeTheBlock = 4;  // "1\r0\r": the block follows the constant
-  const FakeFileSystemRun clean = runOnFakeFileSystem(kKeys, kRows, [](FakeFileSystem&, int&) {});
+  const FakeFileSystemRun clean = runOnFakeFileSystem(
+      kKeys, kRows, [](FakeFileSystem& fs, int&) { fs.limitWriteSize(kPieceSize); });
   ASSERT_EQ(clean.status, 0);
   ASSERT_GT(clean.writesAtWaits.size(), kWaitsBeforeTheBlock);
   ASSERT_EQ(clean.writesAtWaits[kWaitsBeforeTheBlock - 1], 0);
   const int blockWrites = clean.writesAtWaits[kWaitsBeforeTheBlock];
   ASSERT_GE(blockWrites, 4);
   for (int nth = 1; nth <= blockWrites; ++nth) {
-    SCOPED_TRACE("signal at write " + std::to_string(nth));
-    const FakeFileSystemRun stopped =
-        runOnFakeFileSystem(kKeys, kRows, [nth](FakeFileSystem& fs, int& signal) {
-          fs.beforeCall(FileOperation::kWrite, nth, [&signal] { signal = SIGTERM; });
-        });
-    EXPECT_EQ(stopped.status, kSignalExitBase + SIGTERM);
-    EXPECT_EQ(stopped.file, clean.file);
-    EXPECT_EQ(stopped.writesAtWaits.size(), kWaitsBeforeTheBlock + 1);
-    EXPECT_EQ(stopped.editorRuns, 0u);
+    for (const bool interrupted : {false, true}) {
+      SCOPED_TRACE("signal at write " + std::to_string(nth) +
+                   (interrupted ? ", the write interrupted" : ""));
+      const FakeFileSystemRun stopped =
+          runOnFakeFileSystem(kKeys, kRows, [=](FakeFileSystem& fs, int& signal) {
+            fs.limitWriteSize(kPieceSize);
+            fs.beforeCall(FileOperation::kWrite, nth, [&fs, &signal, interrupted] {
+              signal = SIGTERM;
+              if (interrupted) fs.interruptWrites(1);
+            });
+          });
+      EXPECT_EQ(stopped.status, kSignalExitBase + SIGTERM);
+      EXPECT_EQ(stopped.file, clean.file);
+      EXPECT_EQ(stopped.editorRuns, 0u);
+      // The run ends at the wait after the block, or at once when the signal stopped the first
+      // write; the stop writes what waits.
+      EXPECT_EQ(stopped.writesAtWaits.size(),
+                interrupted && nth == 1 ? kWaitsBeforeTheBlock : kWaitsBeforeTheBlock + 1);
+    }
   }
 }
 

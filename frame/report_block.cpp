@@ -15,6 +15,7 @@ void writeLine(Printer& printer, std::string_view text) {
 
 void writeReportBlock(Printer& printer, const DiceProgram& program, int16_t constant,
                       const SumTable& table) {
+  printer.beginBlock(texts::kResultsChannel);
   writeLine(printer, report_format::kRule);
   program.writeDiceLine(printer);
   writeLine(printer, report_format::kRule);
@@ -38,6 +39,7 @@ void writeReportBlock(Printer& printer, const DiceProgram& program, int16_t cons
   }
   writeLine(printer, "");
   writeLine(printer, "");
+  printer.endBlock(texts::kResultsChannel);
 }
 
 }  // namespace dados

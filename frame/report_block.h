@@ -2,7 +2,8 @@
 //
 // Two rules around the program's "Dados:" line, the program's die lines, the constant line when K
 // is not 0, the header, one row per raw sum s ("#### | ### | ###": K + s, the exact and the
-// at-least percentage) and two empty lines.
+// at-least percentage) and two empty lines. The block reaches the file whole when it is finished,
+// before writeReportBlock returns (its failures are reported then), or not at all.
 #pragma once
 
 #include <cstdint>

@@ -57,10 +57,11 @@ void StandardStreams::takeTerminal() {
     display_ = std::make_unique<StreamAnswerDisplay>(*streamConsole_);
   }
   if (sides_.keyboard) {
-    // A new window size is drawn at once (nothing is drawn before the screen is taken).
-    std::function<void()> onResize;
-    if (sides_.screen) onResize = [this] { deferredConsole_->flush(); };
-    keys_ = std::make_unique<CursesKeySource>(*terminal_, std::move(onResize));
+    // A new window size, or the terminal taken again after a stop, is drawn at once (nothing is
+    // drawn before the screen is taken).
+    std::function<void()> redraw;
+    if (sides_.screen) redraw = [this] { deferredConsole_->flush(); };
+    keys_ = std::make_unique<CursesKeySource>(*terminal_, std::move(redraw));
   } else {
     keys_ = std::make_unique<ByteKeySource>(STDIN_FILENO);
   }

@@ -8,28 +8,20 @@
 
 #include "console/output_stream.h"
 #include "counting/count_allocation.h"
+#include "frame/closing_note.h"
 #include "frame/fatal_stop.h"
 #include "frame/program_run.h"
 #include "frame/standard_streams.h"
-#include "frame/texts.h"
 #include "stops/emergency_stop.h"
 #include "stops/termination_signal.h"
 
 namespace dados {
 namespace {
 
-// Tells on standard error which process keeps the results file, when its lock refused the run.
-void noteLockHolder(const ChannelTable& channels) {
-  const std::optional<int> holder = channels.refusingLockHolder();
-  if (!holder) return;
-  std::string note(texts::kLockNoteStart);
-  if (*holder > 0) {
-    note += texts::kLockNoteProcess;
-    note += std::to_string(*holder) + ")";
-  }
-  note += texts::kLockNoteHolds;
-  note += texts::kResultsFileName;
-  note += texts::kLockNoteEnd;
+// Tells on standard error what the user should know of the results file.
+void writeClosingNote(const ChannelTable& channels) {
+  const std::string note = closingNote(channels.refusingLockHolder(), channels.blockRemnant());
+  if (note.empty()) return;
   FdOutputStream error(STDERR_FILENO);
   error.write(note);
 }
@@ -58,7 +50,7 @@ int runWithStandardStreams(DiceProgram& program) {
   });
   const int status = runProgram(program, environment);
   streams.reset();
-  noteLockHolder(channels);
+  writeClosingNote(channels);
   return status;
 }
 

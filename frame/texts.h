@@ -22,12 +22,18 @@ inline constexpr std::string_view kDeleteAnswer = "s";
 inline constexpr std::string_view kResultsFileName = "dados.txt";
 inline constexpr int kResultsChannel = 1;
 inline constexpr std::string_view kEditorCommand = "edit ";
-// On standard error after the terminal is restored, when another program's lock refused the file:
-// "Otro programa (proceso 1234) tiene abierto dados.txt.", without the process when unknown.
+// On standard error after the terminal is restored (frame/closing_note.h), when another program's
+// lock refused the file: "Otro programa (proceso 1234) tiene abierto dados.txt.", without the
+// process when unknown; when part of a block stayed in the file: "Queda en dados.txt parte de un
+// bloque, " and why.
 inline constexpr std::string_view kLockNoteStart = "Otro programa";
 inline constexpr std::string_view kLockNoteProcess = " (proceso ";
 inline constexpr std::string_view kLockNoteHolds = " tiene abierto ";
-inline constexpr std::string_view kLockNoteEnd = ".\n";
+inline constexpr std::string_view kRemnantNoteStart = "Queda en dados.txt parte de un bloque, ";
+inline constexpr std::string_view kRemnantFollowedByOther =
+    "seguida de lo que otro programa ha escrito en el archivo";
+inline constexpr std::string_view kRemnantUncut = "que no se ha podido quitar";
+inline constexpr std::string_view kNoteEnd = ".\n";
 
 inline constexpr std::string_view kCreditLine = "Proyecto Dados (dados@example.org)";
 inline constexpr std::string_view kDescriptionLine2 =

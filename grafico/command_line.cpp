@@ -5,6 +5,7 @@ namespace {
 
 constexpr std::string_view kSvgOption = "--svg";
 constexpr std::string_view kSvgAssignment = "--svg=";
+constexpr std::string_view kSvgExtension = ".svg";
 
 }  // namespace
 
@@ -19,8 +20,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         optionsEnded = true;
       } else if (arg == "--ascii") {
         options.ascii = true;
-      } else if (arg == "--mas") {
-        options.atLeast = true;
+      } else if (arg == "--grafico") {
+        options.chart = true;
+      } else if (arg == "--mas" || arg == "--menos") {
+        const ChanceView view = arg == "--mas" ? ChanceView::kAtLeast : ChanceView::kAtMost;
+        if (options.view != ChanceView::kEach && options.view != view) {
+          line.error = "--mas y --menos no se pueden dar a la vez";
+          return line;
+        }
+        options.view = view;
       } else if (arg == "--help") {
         options.help = true;
       } else if (arg == "--version") {
@@ -30,6 +38,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                                              : arg.substr(kSvgAssignment.size());
         if (path.empty()) {
           line.error = "falta el nombre del archivo SVG tras --svg";
+          return line;
+        }
+        // Neither the results file nor a roll forgotten after --svg is taken for a picture's name.
+        if (!path.ends_with(kSvgExtension)) {
+          line.error = "el nombre del archivo SVG «" + path + "» no acaba en .svg";
           return line;
         }
         options.svgPath = path;

@@ -53,6 +53,28 @@ std::vector<Count> waysAtLeast(const Distribution& distribution) {
   return atLeast;
 }
 
+std::vector<Count> waysAtMost(const Distribution& distribution) {
+  std::vector<Count> atMost(distribution.ways.size());
+  Count sum = 0;
+  for (size_t k = 0; k < atMost.size(); ++k) {
+    sum += distribution.ways[k];
+    atMost[k] = sum;
+  }
+  return atMost;
+}
+
+std::vector<Count> waysInView(const Distribution& distribution, ChanceView view) {
+  switch (view) {
+    case ChanceView::kEach:
+      return distribution.ways;
+    case ChanceView::kAtLeast:
+      return waysAtLeast(distribution);
+    case ChanceView::kAtMost:
+      return waysAtMost(distribution);
+  }
+  return distribution.ways;
+}
+
 RollSummary summarize(const Roll& roll, const Distribution& distribution) {
   constexpr int kMeanDivisor = 2;
   constexpr int kVarianceDivisor = 12;

@@ -34,6 +34,16 @@ mpq_class percentOf(const Count& ways, const Count& outcomes);
 // atLeast[k]: the outcomes whose total is lowest + k or more.
 std::vector<Count> waysAtLeast(const Distribution& distribution);
 
+// atMost[k]: the outcomes whose total is lowest + k or less.
+std::vector<Count> waysAtMost(const Distribution& distribution);
+
+// What a chart shows of each total: its chance, or the chance of that total or more (--mas), or
+// of that total or less (--menos).
+enum class ChanceView { kEach, kAtLeast, kAtMost };
+
+// The outcomes a view counts for each total: ways, waysAtLeast or waysAtMost.
+std::vector<Count> waysInView(const Distribution& distribution, ChanceView view);
+
 struct RollSummary {
   mpq_class mean;
   mpq_class variance;

@@ -96,6 +96,10 @@ TEST(DistributionTest, CountsStartAtTheLowestTotalWhateverTheSigns) {
   EXPECT_EQ(d.ways, (std::vector<Count>{1, 2, 1}));
   EXPECT_EQ(d.outcomes, 4);
   EXPECT_EQ(waysAtLeast(d), (std::vector<Count>{4, 3, 1}));
+  EXPECT_EQ(waysAtMost(d), (std::vector<Count>{1, 3, 4}));
+  EXPECT_EQ(waysInView(d, ChanceView::kEach), d.ways);
+  EXPECT_EQ(waysInView(d, ChanceView::kAtLeast), waysAtLeast(d));
+  EXPECT_EQ(waysInView(d, ChanceView::kAtMost), waysAtMost(d));
 }
 
 TEST(DistributionTest, MedianAndPercentilesAreTheFirstTotalsReachingTheirShare) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -164,9 +165,42 @@ TEST(GraficoE2e, ThePipeOutputOf2d6IsTheExactTable) {
   std::string expected = "# 2d6\n";
   for (int total = 2; total <= 12; ++total) {
     const int ways = total <= 7 ? total - 1 : 13 - total;  // of 36
-    expected += std::to_string(total) + "\t" + sixths[ways - 1] + "\t" + orMore[total - 2] + "\n";
+    expected += std::to_string(total) + "\t" + sixths[ways - 1] + "\t" + orMore[total - 2] + "\t" +
+                orMore[12 - total] + "\n";  // or less: the mirror of or more
   }
   EXPECT_EQ(result.out, expected);
+}
+
+// Characters of a UTF-8 text: the bytes that do not continue one.
+size_t charactersOf(const std::string& line) {
+  return static_cast<size_t>(
+      std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+TEST(GraficoE2e, GraficoWritesTheWholeChartIntoAPipeAsWideAsColumnsSays) {
+  ProgramSandbox sandbox;
+  sandbox.setEnv("LC_ALL", "C.UTF-8");
+  sandbox.setEnv("LINES", "10");  // not a screen: as long as it needs, whatever LINES says
+  struct Case {
+    std::optional<std::string> columns;
+    size_t width;
+  };
+  for (const Case& c : {Case{std::nullopt, 80}, Case{"40", 40}}) {
+    sandbox.setEnv("COLUMNS", c.columns);
+    const RunResult result = sandbox.run(kGrafico, "", {"--grafico", "--menos", "1000d6"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::istringstream lines(result.out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_GT(rows.size(), 5002u);
+    EXPECT_EQ(rows[0], "1000d6 · % de ese total o menos");
+    EXPECT_EQ(rows[1].substr(0, rows[1].find(' ')), "1000");  // one bar per total
+    EXPECT_EQ(rows[5001].substr(0, rows[5001].find(' ')), "6000");
+    EXPECT_TRUE(rows[5001].ends_with(" 100%")) << rows[5001];
+    size_t widest = 0;
+    for (const std::string& row : rows) widest = std::max(widest, charactersOf(row));
+    EXPECT_EQ(widest, c.width);
+  }
 }
 
 TEST(GraficoE2e, TheSvgOf3d6IsWellFormedWithSixteenBars) {

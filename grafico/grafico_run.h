@@ -2,9 +2,12 @@
 //
 // The argument is a results file (default dados.txt; "-" for standard input) when that path
 // exists or cannot be a roll, else a roll. Each readable block of the file, or the roll, is shown
-// in turn: as a chart on a terminal, as a plain table otherwise, or written to SVG files with
-// --svg. A damaged block is named on standard error and skipped. The results file is only read.
-// Exit status: 0; 1 when a block was skipped; 2 for a bad command line, roll or file.
+// in turn: as a chart on a terminal (or anywhere with --grafico, as long as it needs to be), as a
+// plain table otherwise, or written to SVG files with --svg. A damaged block is named on standard
+// error and skipped. The results file is only read: a picture that would replace it is refused. A
+// roll or block without the memory to be read, counted or drawn is named and skipped. A failed
+// write to standard output ends the run. Exit status: the worst of 0; 1 when a block was skipped;
+// 2 for a bad command line, roll or file, a lack of memory or a failed write.
 #pragma once
 
 #include <string>

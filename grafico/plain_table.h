@@ -1,8 +1,9 @@
 // The chart of a roll for scripts: a plain table, one total a line.
 //
-// The first line is "# " and the roll's title; then each total, its chance and its chance of
-// that total or more, separated by tabs. Chances are fractions of 1 with 6 significant digits,
-// rounded from the exact value (see decimal_text.h), so 1/36 reads 0.0277778.
+// The first line is "# " and the roll's title; then each total, its chance, its chance of that
+// total or more and its chance of that total or less, separated by tabs. Chances are fractions of 1
+// with 6 significant digits, rounded from the exact value (see decimal_text.h), so 1/36 reads
+// 0.0277778.
 #pragma once
 
 #include <string>

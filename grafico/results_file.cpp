@@ -1,6 +1,7 @@
 #include "grafico/results_file.h"
 
 #include <charconv>
+#include <new>
 
 #include "report_format/report_format.h"
 
@@ -15,25 +16,16 @@ using report_format::kTableRule;
 constexpr char kOverflowMark = report_format::kOverflowMark;
 constexpr char kEndOfFileMark = static_cast<char>(report_format::kEndOfFileMark);
 constexpr size_t kLabelLength = report_format::kDieLabelLength;
+// What an editor's "UTF-8 with BOM" puts at the start of the file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Put after the first kLongestLine bytes of a longer line, so that it matches no line of a block
+// (it cannot be in a line otherwise: the file ends at it).
+constexpr char kCutMark = kEndOfFileMark;
 
 std::string_view trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::vector<std::string_view> splitLines(std::string_view text) {
-  while (!text.empty() && text.back() == kEndOfFileMark) text.remove_suffix(1);
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
 }
 
 std::vector<std::string_view> words(std::string_view text) {
@@ -66,9 +58,9 @@ std::string dieLabel(int64_t answer) {
 std::string quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
 
 // A block starts at a rule followed by the "Dados:" line.
-bool isBlockStart(const std::vector<std::string_view>& lines, size_t at) {
-  return at + 1 < lines.size() && trimmed(lines[at]) == kRule &&
-         lines[at + 1].starts_with(kDiceLabel);
+bool isBlockStart(LineWindow& lines, size_t at) {
+  return lines.has(at + 1) && trimmed(lines.at(at)) == kRule &&
+         lines.at(at + 1).starts_with(kDiceLabel);
 }
 
 // Thrown inside the reading of one block; caught at the block's level.
@@ -79,8 +71,7 @@ struct Damage {
 
 class BlockReader {
  public:
-  BlockReader(const std::vector<std::string_view>& lines, size_t first)
-      : lines_(lines), at_(first) {}
+  BlockReader(LineWindow& lines, size_t first) : lines_(lines), at_(first) {}
 
   // The roll of the block that starts here; leaves the reader after its last row.
   Roll read() {
@@ -123,8 +114,8 @@ class BlockReader {
   [[noreturn]] void damage(size_t line, std::string reason) { throw Damage{line, reason}; }
 
   std::string_view take() {
-    if (at_ >= lines_.size()) damage(at_, "el bloque se acaba antes de tiempo");
-    return lines_[at_++];
+    if (!lines_.has(at_)) damage(at_, "el bloque se acaba antes de tiempo");
+    return lines_.at(at_++);
   }
 
   void expectExact(std::string_view text) {
@@ -143,7 +134,7 @@ class BlockReader {
 
   // The constant line and its blank line when they come here, else 0.
   int64_t optionalConstant(std::string_view label) {
-    if (at_ >= lines_.size() || !lines_[at_].starts_with(label)) return 0;
+    if (!lines_.has(at_) || !lines_.at(at_).starts_with(label)) return 0;
     const size_t line = at_;
     const std::optional<int64_t> value = integer(trimmed(take().substr(label.size())), false);
     if (!value) damage(line, "la constante no es un número");
@@ -182,7 +173,7 @@ class BlockReader {
     const int64_t totals = totalsCount(roll);
     for (int64_t row = 0; row < totals; ++row) {
       const size_t line = at_;
-      if (at_ >= lines_.size() || trimmed(lines_[at_]).empty()) {
+      if (!lines_.has(at_) || trimmed(lines_.at(at_)).empty()) {
         damage(line, "faltan filas: " + rollText(roll) + " tiene " + std::to_string(totals) +
                          " totales y el bloque acaba en la fila " + std::to_string(row));
       }
@@ -190,7 +181,7 @@ class BlockReader {
         damage(line, "se esperaba la fila del total " + std::to_string(first + row));
       }
     }
-    if (at_ < lines_.size() && !trimmed(lines_[at_]).empty() && !isBlockStart(lines_, at_)) {
+    if (lines_.has(at_) && !trimmed(lines_.at(at_)).empty() && !isBlockStart(lines_, at_)) {
       damage(at_, "hay más filas que totales tiene " + rollText(roll));
     }
   }
@@ -211,7 +202,7 @@ class BlockReader {
     return integer(fields[0], true);
   }
 
-  const std::vector<std::string_view>& lines_;
+  LineWindow& lines_;
   size_t at_;
 };
 
@@ -219,34 +210,133 @@ int lineNumber(size_t index) { return static_cast<int>(index) + 1; }
 
 }  // namespace
 
-std::vector<ResultsBlock> readResultsFile(std::string_view text) {
-  const std::vector<std::string_view> lines = splitLines(text);
-  std::vector<ResultsBlock> blocks;
-  size_t at = 0;
-  while (at < lines.size()) {
-    if (trimmed(lines[at]).empty()) {
-      ++at;
-      continue;
-    }
-    const size_t first = at;
-    if (isBlockStart(lines, at)) {
-      BlockReader reader(lines, at);
-      try {
-        const Roll roll = reader.read();
-        blocks.push_back(ResultsBlock{lineNumber(first), roll, 0, ""});
-        at = reader.position();
-        continue;
-      } catch (const Damage& damage) {
-        blocks.push_back(
-            ResultsBlock{lineNumber(first), std::nullopt, lineNumber(damage.line), damage.reason});
-      }
-    } else {
-      blocks.push_back(ResultsBlock{lineNumber(first), std::nullopt, lineNumber(first),
-                                    "no empieza un bloque: se esperaba una raya de 24 «-» y "
-                                    "la línea «Dados:»"});
-    }
-    for (++at; at < lines.size() && !isBlockStart(lines, at);) ++at;
+bool LineWindow::has(size_t index) {
+  while (index >= first_ + lines_.size()) {
+    if (!readPiece()) return false;
   }
+  return true;
+}
+
+void LineWindow::forgetBefore(size_t index) {
+  while (first_ < index && !lines_.empty()) {
+    lines_.pop_front();
+    ++first_;
+  }
+}
+
+bool LineWindow::readPiece() {
+  if (ended_) return false;
+  if (pieceAt_ == piece_.size()) {
+    piece_ = read_();
+    pieceAt_ = 0;
+    if (piece_.empty()) {
+      endFile();
+      return true;
+    }
+  }
+  // A byte is passed only once it is taken, so that after a failed allocation the piece goes on
+  // where it stopped.
+  for (; pieceAt_ < piece_.size(); ++pieceAt_) {
+    const char c = piece_[pieceAt_];
+    if (c == kEndOfFileMark) {
+      endFile();
+      return true;
+    }
+    const bool lineFeedOfCrLf = c == '\n' && afterCarriageReturn_;
+    afterCarriageReturn_ = c == '\r';
+    if (lineFeedOfCrLf) continue;
+    if (c == '\n' || c == '\r') {
+      endLine();
+    } else if (partial_.size() < kLongestLine + kByteOrderMark.size()) {
+      partial_ += c;
+    } else {
+      cut_ = true;
+    }
+  }
+  return true;
+}
+
+void LineWindow::endFile() {
+  // A last line without its end.
+  if (!partial_.empty() || cut_) endLine();
+  ended_ = true;
+}
+
+void LineWindow::endLine() {
+  // Done to partial_ and then copied, so that a failed allocation leaves it to be ended again.
+  if (first_ + lines_.size() == 0 && partial_.starts_with(kByteOrderMark)) {
+    partial_.erase(0, kByteOrderMark.size());
+  }
+  if (cut_ || partial_.size() > kLongestLine) {
+    partial_.resize(kLongestLine);
+    partial_ += kCutMark;
+  }
+  lines_.push_back(partial_);
+  partial_.clear();
+  cut_ = false;
+}
+
+std::optional<ResultsBlock> ResultsReader::next() {
+  try {
+    std::optional<ResultsBlock> block = nextBlock();
+    reading_ = false;
+    return block;
+  } catch (const std::bad_alloc&) {
+    // Before a block was found, nothing is lost: once more (a second failure is the caller's).
+    if (!reading_) return nextBlock();
+    reading_ = false;
+    // The lines kept are given up to free the memory; reading goes on at the next block start
+    // after the last line read.
+    ResultsBlock block{lineNumber(blockFirst_), std::nullopt, lineNumber(blockFirst_), "",
+                       blockIsBlock_,           true};
+    at_ = lines_.end();
+    lines_.forgetBefore(at_);
+    skipToBlockStart();
+    return block;
+  }
+}
+
+std::optional<ResultsBlock> ResultsReader::nextBlock() {
+  while (lines_.has(at_) && trimmed(lines_.at(at_)).empty()) lines_.forgetBefore(++at_);
+  if (!lines_.has(at_)) return std::nullopt;
+  const bool blockStart = isBlockStart(lines_, at_);
+  blockFirst_ = at_;
+  blockIsBlock_ = blockStart;
+  reading_ = true;
+  const int first = lineNumber(at_);
+  if (!blockStart) {
+    ++at_;
+    skipToBlockStart();
+    return ResultsBlock{first, std::nullopt, first,
+                        "no empieza un bloque: se esperaba una raya de 24 «-» y la línea «Dados:»",
+                        false};
+  }
+  BlockReader reader(lines_, at_);
+  try {
+    const Roll roll = reader.read();
+    at_ = reader.position();
+    lines_.forgetBefore(at_);
+    return ResultsBlock{first, roll, 0, ""};
+  } catch (const Damage& damage) {
+    // The next block may start inside this one, where the damage was seen.
+    ++at_;
+    skipToBlockStart();
+    return ResultsBlock{first, std::nullopt, lineNumber(damage.line), damage.reason};
+  }
+}
+
+void ResultsReader::skipToBlockStart() {
+  while (lines_.has(at_) && !isBlockStart(lines_, at_)) lines_.forgetBefore(++at_);
+}
+
+std::vector<ResultsBlock> readResultsFile(std::string_view text, size_t pieceSize) {
+  ResultsReader reader([&text, pieceSize] {
+    const std::string_view piece = text.substr(0, pieceSize);
+    text.remove_prefix(piece.size());
+    return piece;
+  });
+  std::vector<ResultsBlock> blocks;
+  while (std::optional<ResultsBlock> block = reader.next()) blocks.push_back(std::move(*block));
   return blocks;
 }
 

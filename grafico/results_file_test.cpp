@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -63,21 +64,42 @@ const Roll kEqualRoll{{{2, 6, false}}, -11};
 const Roll kListRoll{{{1, 6, false}, {1, 6, true}}, 5};
 const Roll kPlainRoll{{{3, 6, false}}, 0};
 
+void expectTheThreeBlocks(const std::vector<ResultsBlock>& blocks, const std::string& what) {
+  ASSERT_EQ(blocks.size(), 3u) << what;
+  EXPECT_EQ(blocks[0].firstLine, 1) << what;
+  EXPECT_EQ(blocks[0].roll, kEqualRoll) << what;
+  EXPECT_EQ(blocks[1].firstLine, 22) << what;
+  EXPECT_EQ(blocks[1].roll, kListRoll) << what;
+  EXPECT_EQ(blocks[2].firstLine, 46) << what;
+  EXPECT_EQ(blocks[2].roll, kPlainRoll) << what;
+}
+
 TEST(ResultsFileTest, ReadsTheRollOfEveryBlockInOrder) {
   const Lines all = concat({kEqualBlock, kListBlock, kPlainBlock});
-  // Each way the file may end its lines, and with an end-of-file mark.
-  for (const std::string& text : {fileOf(all), fileOf(all, "\n"), fileOf(all) + "\x1A"}) {
-    const std::vector<ResultsBlock> blocks = readResultsFile(text);
-    ASSERT_EQ(blocks.size(), 3u);
-    EXPECT_EQ(blocks[0].firstLine, 1);
-    EXPECT_EQ(blocks[0].roll, kEqualRoll);
-    EXPECT_EQ(blocks[1].firstLine, 22);
-    EXPECT_EQ(blocks[1].roll, kListRoll);
-    EXPECT_EQ(blocks[2].firstLine, 46);
-    EXPECT_EQ(blocks[2].roll, kPlainRoll);
+  // Each way the file may end its lines; a byte-order mark in front; an end-of-file mark, and
+  // bytes after it that are not read. Each given whole and a byte at a time, so that a CR LF, the
+  // mark or the byte-order mark split between pieces is read the same.
+  const struct {
+    std::string what;
+    std::string text;
+  } files[] = {
+      {"CR LF", fileOf(all)},
+      {"LF", fileOf(all, "\n")},
+      {"CR", fileOf(all, "\r")},
+      {"byte-order mark", "\xEF\xBB\xBF" + fileOf(all)},
+      {"end-of-file mark", fileOf(all) + "\x1A"},
+      {"bytes after the mark", fileOf(all) + "\x1A" + "basura\r\n" + fileOf(kPlainBlock)},
+      {"mark after a line without its end",
+       fileOf(all).substr(0, fileOf(all).size() - 6) + "\x1A\r\nbasura"},
+  };
+  for (const auto& file : files) {
+    expectTheThreeBlocks(readResultsFile(file.text), file.what);
+    expectTheThreeBlocks(readResultsFile(file.text, 1), file.what + ", byte by byte");
   }
   EXPECT_TRUE(readResultsFile("").empty());
   EXPECT_TRUE(readResultsFile("\r\n\r\n").empty());
+  EXPECT_TRUE(readResultsFile("\xEF\xBB\xBF\r\n").empty());
+  EXPECT_TRUE(readResultsFile("\x1A" + fileOf(all)).empty());
 }
 
 TEST(ResultsFileTest, DieFacesComeFromTheRangeEvenPastTheFieldAndTheCutLabel) {
@@ -151,17 +173,65 @@ TEST(ResultsFileTest, ADamagedBlockIsNamedByLineAndTheOthersAreRead) {
 }
 
 TEST(ResultsFileTest, TextOutsideABlockIsOneDamagedStretch) {
-  // A broken opening rule and stray text: each stretch up to the next block is one entry.
-  Lines lines = concat({kEqualBlock, {"hola", "", "adiós"}, kListBlock});
+  // A broken opening rule and stray text: each stretch up to the next block is one entry, and not
+  // one of the file's blocks.
+  Lines lines = concat({kEqualBlock, {"hola", "", "adiós"}, kListBlock, {"nota"}, kPlainBlock});
   lines[0] = "-----";
   const std::vector<ResultsBlock> blocks = readResultsFile(fileOf(lines));
-  ASSERT_EQ(blocks.size(), 2u);
+  ASSERT_EQ(blocks.size(), 4u);
   EXPECT_FALSE(blocks[0].roll);
   EXPECT_EQ(blocks[0].damagedLine, 1);
   EXPECT_EQ(blocks[0].damage,
             "no empieza un bloque: se esperaba una raya de 24 «-» y la línea «Dados:»");
+  EXPECT_FALSE(blocks[0].isBlock);
   EXPECT_EQ(blocks[1].firstLine, 25);
   EXPECT_EQ(blocks[1].roll, kListRoll);
+  EXPECT_TRUE(blocks[1].isBlock);
+  EXPECT_FALSE(blocks[2].isBlock);
+  EXPECT_EQ(blocks[2].firstLine, 49);
+  EXPECT_EQ(blocks[3].roll, kPlainRoll);
+}
+
+TEST(ResultsFileTest, ALineLongerThanAnyOfABlockIsDamage) {
+  // A line of a million bytes between blocks is a stretch of its own; a row padded past the
+  // longest line kept reads as no row; padding within it is still a row.
+  Lines list = kListBlock;
+  list[11] += std::string(kLongestLine, ' ') + "3";
+  Lines equal = kEqualBlock;
+  equal[9] += std::string(kLongestLine - equal[9].size(), ' ');
+  const Lines lines = concat({equal, {std::string(1'000'000, 'x')}, list, kPlainBlock});
+  const std::vector<ResultsBlock> blocks = readResultsFile(fileOf(lines), 4096);
+  ASSERT_EQ(blocks.size(), 4u);
+  EXPECT_EQ(blocks[0].roll, kEqualRoll);
+  EXPECT_FALSE(blocks[1].isBlock);
+  EXPECT_EQ(blocks[1].firstLine, 22);
+  EXPECT_EQ(blocks[2].firstLine, 23);
+  EXPECT_EQ(blocks[2].damagedLine, 34);
+  EXPECT_EQ(blocks[2].damage, "se esperaba la fila del total 0");
+  EXPECT_EQ(blocks[3].roll, kPlainRoll);
+}
+
+TEST(ResultsFileTest, OnlyTheLinesOfTheBlockBeingReadAreKept) {
+  // The reader's window, watched from the piece source: when a piece is asked for, the lines kept
+  // are never more than a block's.
+  Lines lines;
+  for (int i = 0; i < 200; ++i) lines = concat({lines, kListBlock, {"nota", "otra nota"}});
+  const std::string text = fileOf(lines);
+  std::string_view rest = text;
+  size_t mostKept = 0;
+  const ResultsReader* watched = nullptr;
+  ResultsReader reader([&] {
+    if (watched != nullptr) mostKept = std::max(mostKept, watched->linesKept());
+    const std::string_view piece = rest.substr(0, 64);
+    rest.remove_prefix(piece.size());
+    return piece;
+  });
+  watched = &reader;
+  int read = 0;
+  while (std::optional<ResultsBlock> block = reader.next()) read += block->roll ? 1 : 0;
+  EXPECT_EQ(read, 200);
+  EXPECT_GT(mostKept, 10u);
+  EXPECT_LE(mostKept, kListBlock.size() + 2);
 }
 
 TEST(ResultsFileTest, BlocksWithoutBlankLinesBetweenThemAreRead) {

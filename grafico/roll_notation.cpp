@@ -1,5 +1,7 @@
 #include "grafico/roll_notation.h"
 
+#include "grafico/utf8_text.h"
+
 namespace dados::grafico {
 namespace {
 
@@ -13,6 +15,8 @@ class Scanner {
 
   bool atEnd() const { return at_ >= text_.size(); }
   char peek() const { return atEnd() ? '\0' : text_[at_]; }
+  // The whole character here, as a message quotes it. REQUIRES: !atEnd().
+  std::string shownCharacter() const { return shownCharacterAt(text_, at_); }
   void skip() { ++at_; }
   size_t column() const { return at_ + 1; }
 
@@ -36,7 +40,7 @@ class Scanner {
 };
 
 std::string unexpected(const Scanner& scanner) {
-  return "no se esperaba «" + std::string(1, scanner.peek()) + "» en la posición " +
+  return "no se esperaba «" + scanner.shownCharacter() + "» en la posición " +
          std::to_string(scanner.column());
 }
 

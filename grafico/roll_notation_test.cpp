@@ -44,6 +44,12 @@ TEST(RollNotationTest, SaysWhatIsWrong) {
       {"3d6+", "falta un término al final (un dado como d6 o un número)"},
       {"-", "falta un término al final (un dado como d6 o un número)"},
       {"3d6--1", "no se esperaba «-» en la posición 5"},
+      // A character of several bytes is quoted whole; a byte that is no character, by its code.
+      {"3d6·2", "no se esperaba «·» en la posición 4"},
+      {"2d6€", "no se esperaba «€» en la posición 4"},
+      {"d6+🎲", "no se esperaba «🎲» en la posición 4"},
+      {"3d6\xEF", "no se esperaba «\\xEF» en la posición 4"},
+      {"3d6\xC3(", "no se esperaba «\\xC3» en la posición 4"},
       {"dd6", "falta el número de caras tras la «d» de la posición 1"},
       {"1000000000d6", "el número 1000000000 es demasiado grande"},
       {"d12345678901234567890", "el número 12345678901234567890 es demasiado grande"},

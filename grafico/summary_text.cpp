@@ -19,10 +19,16 @@ std::vector<std::string> summaryItems(const RollSummary& summary) {
 
 std::vector<std::string> packItems(const std::vector<std::string>& items,
                                    const std::string& separator, int width) {
+  return packItems(items, separator, width,
+                   [](std::string_view text) { return static_cast<double>(displayWidth(text)); });
+}
+
+std::vector<std::string> packItems(const std::vector<std::string>& items,
+                                   const std::string& separator, double width,
+                                   const std::function<double(std::string_view)>& widthOf) {
   std::vector<std::string> lines;
   for (const std::string& item : items) {
-    if (!lines.empty() &&
-        displayWidth(lines.back()) + displayWidth(separator) + displayWidth(item) <= width) {
+    if (!lines.empty() && widthOf(lines.back()) + widthOf(separator) + widthOf(item) <= width) {
       lines.back() += separator + item;
     } else {
       lines.push_back(item);

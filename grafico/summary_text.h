@@ -1,7 +1,9 @@
 // The figures that sum a roll up, as the short Spanish texts every output shows.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grafico/distribution.h"
@@ -19,5 +21,9 @@ std::vector<std::string> summaryItems(const RollSummary& summary);
 // that has a line of its own).
 std::vector<std::string> packItems(const std::vector<std::string>& items,
                                    const std::string& separator, int width);
+// The same, the widths measured by `widthOf` instead of in columns.
+std::vector<std::string> packItems(const std::vector<std::string>& items,
+                                   const std::string& separator, double width,
+                                   const std::function<double(std::string_view)>& widthOf);
 
 }  // namespace dados::grafico

@@ -9,7 +9,10 @@
 #include "grafico/chart_bars.h"
 #include "grafico/decimal_text.h"
 #include "grafico/glyphs.h"
+#include "grafico/percent_text.h"
 #include "grafico/summary_text.h"
+#include "grafico/svg_text.h"
+#include "grafico/texts.h"
 
 namespace dados::grafico {
 namespace {
@@ -19,25 +22,39 @@ constexpr double kWidth = 800;
 constexpr double kHeight = 480;
 constexpr double kLeft = 70;
 constexpr double kRight = 20;
-constexpr double kTop = 60;
+constexpr double kTop = 72;  // room for the title, the note and the mean's label
 constexpr double kBottom = 90;
 constexpr double kPlotWidth = kWidth - kLeft - kRight;
-constexpr double kPlotHeight = kHeight - kTop - kBottom;
+constexpr double kPlotHeight = kHeight - kTop - kBottom;  // at most
+constexpr double kBaseline = kTop + kPlotHeight;          // the x axis
+constexpr double kTextMargin = 10;  // kept between a title or summary line and the sides
+constexpr double kTextWidth = kWidth - 2 * kTextMargin;
+constexpr double kTitleSize = 18;  // font sizes
+constexpr double kTextSize = 12;
+constexpr double kValueSize = 10;
+constexpr double kTitleBaseline = 30;
 constexpr double kTickLength = 5;
-constexpr double kLineHeight = 16;            // of the texts under the title and under the chart
-constexpr double kBaselineDrop = 4;           // from a tick to the baseline of its label, beside it
-constexpr double kAxisTitleDrop = 40;         // from the x axis to its title
-constexpr double kSummaryCharacterWidth = 7;  // a rough average, to wrap the summary
-constexpr double kHalfSlot = 0.5;             // a total's bar is centred on the middle of its slot
-constexpr double kBarShare = 0.8;  // of its slot, while bars are wide enough to show gaps
+constexpr double kLineHeight = 16;     // of the texts under the title and under the chart
+constexpr double kBaselineDrop = 4;    // from a tick to the baseline of its label, beside it
+constexpr double kAxisTitleDrop = 40;  // from the x axis to its title
+constexpr double kMeanLabelRise = 6;   // from the plot's top to the mean's label
+constexpr double kHalfSlot = 0.5;      // a total's bar is centred on the middle of its slot
+constexpr double kBarShare = 0.8;      // of its slot, while bars are wide enough to show gaps
 constexpr double kNarrowestGappedSlot = 3;
+// A bar's value is written on it when there are at most this many bars; this far from its top,
+// across when it fits the slot, else along the bar, inside it when the bar is long enough.
+constexpr size_t kMostValuedBars = 40;
+constexpr double kValueGap = 3;
+constexpr double kValueCentring = 0.35;  // of the font size: half a digit's height, along a bar
+constexpr double kRoundingSlack = 1e-9;  // of a percentage, where ticks are summed in doubles
 // At most this many labelled ticks on an axis; steps are 1, 2 or 5 times a power of ten.
 constexpr double kMostYTicks = 8;
 constexpr double kMostXTicks = 16;
-constexpr std::array<double, 3> kNiceSteps = {1, 2, 5};
+constexpr std::array<int64_t, 3> kNiceSteps = {1, 2, 5};
+constexpr int kDecimalBase = 10;
 constexpr int kNoteDigits = 2;
-constexpr int kTipDigits = 6;  // of the chance in a bar's tooltip
 constexpr std::string_view kSvgExtension = ".svg";
+constexpr std::string_view kGridColour = "#dddddd";
 
 std::string number(double value) {
   std::array<char, 32> buffer;
@@ -72,16 +89,38 @@ std::string escaped(std::string_view text) {
   return result;
 }
 
+// mantissa × 10^exponent, the mantissa 1, 2 or 5.
+struct AxisStep {
+  int64_t mantissa;
+  int exponent;
+  double value() const { return static_cast<double>(mantissa) * std::pow(kDecimalBase, exponent); }
+};
+
 // The smallest step of 1, 2 or 5 times a power of ten that cuts `span` into at most `most`.
-double niceStep(double span, double most) {
-  double power = std::pow(10.0, std::floor(std::log10(span / most)));
+AxisStep niceStep(double span, double most) {
+  int exponent = static_cast<int>(std::floor(std::log10(span / most)));
   while (true) {
-    for (const double step : kNiceSteps) {
-      if (span / (step * power) <= most) return step * power;
+    for (const int64_t mantissa : kNiceSteps) {
+      const AxisStep step{mantissa, exponent};
+      if (span / step.value() <= most) return step;
     }
-    power *= 10;
+    ++exponent;
   }
 }
+
+// index × step, exactly, with the decimals of the step ("0.002", "0.010", "20"), "0" for 0.
+std::string tickText(int64_t index, const AxisStep& step) {
+  if (index == 0) return "0";
+  std::string digits = std::to_string(index * step.mantissa);
+  if (step.exponent >= 0) return digits + std::string(static_cast<size_t>(step.exponent), '0');
+  const auto decimals = static_cast<size_t>(-step.exponent);
+  if (digits.size() <= decimals) digits = std::string(decimals + 1 - digits.size(), '0') + digits;
+  const size_t point = digits.size() - decimals;
+  return digits.substr(0, point) + "." + digits.substr(point);
+}
+
+// The value written on a bar.
+std::string valueText(const mpq_class& percent) { return glancePercent(percent) + "%"; }
 
 std::string text(double x, double y, std::string_view anchor, std::string_view content,
                  std::string_view extra = "") {
@@ -97,99 +136,153 @@ std::string line(double x1, double y1, double x2, double y2, std::string_view ex
 }  // namespace
 
 std::string svgChart(std::string_view title, const Distribution& distribution,
-                     const RollSummary& summary, bool atLeast) {
+                     const RollSummary& summary, ChanceView view) {
   const Tails tails = smallTails(distribution);
   const std::vector<Count> cumulative = waysAtLeast(distribution);
-  const std::vector<Count>& values = atLeast ? cumulative : distribution.ways;
+  const std::vector<Count> values = waysInView(distribution, view);
   const size_t first = tails.low;
   const size_t end = distribution.ways.size() - tails.high;
   const double slots = static_cast<double>(end - first);
   const double slot = kPlotWidth / slots;
+  const double share = slot >= kNarrowestGappedSlot ? kBarShare : 1;
+
+  // The values on the bars, across them when every one fits its slot.
+  std::vector<std::string> valueTexts;
+  if (end - first <= kMostValuedBars) {
+    for (size_t k = first; k < end; ++k) {
+      valueTexts.push_back(valueText(percentOf(values[k], distribution.outcomes)));
+    }
+  }
+  const bool valuesAcross = std::all_of(valueTexts.begin(), valueTexts.end(), [&](const auto& v) {
+    return textWidth(v, kValueSize) <= slot;
+  });
+
+  // The y axis ends at the first tick at or above the highest bar, and above the value written
+  // across it; where that would pass 100%, the plot starts lower to leave the value its room.
   Count highest = 0;
   for (size_t k = first; k < end; ++k) highest = std::max(highest, values[k]);
   const double top = nearestRatio(highest, distribution.outcomes) * kPercentScale;
-  const double yStep = niceStep(top, kMostYTicks);
-  const double yMax = std::ceil(top / yStep) * yStep;
-  const auto yOf = [&](double percent) { return kTop + kPlotHeight * (1 - percent / yMax); };
+  const AxisStep yStep = niceStep(top, kMostYTicks);
+  auto ySteps = static_cast<int64_t>(std::ceil(top / yStep.value()));
+  if (ySteps > 1 && static_cast<double>(ySteps - 1) * yStep.value() >= top) --ySteps;
+  const double headroom = !valueTexts.empty() && valuesAcross ? kValueSize + kValueGap : 0;
+  while (kPlotHeight * (1 - top / (static_cast<double>(ySteps) * yStep.value())) < headroom &&
+         static_cast<double>(ySteps + 1) * yStep.value() <= kPercentScale + kRoundingSlack) {
+    ++ySteps;
+  }
+  const double yMax = static_cast<double>(ySteps) * yStep.value();
+  const double plotTop = kPlotHeight * (1 - top / yMax) < headroom ? kTop + headroom : kTop;
+  const double plotHeight = kBaseline - plotTop;
+  const auto yOf = [&](double percent) { return plotTop + plotHeight * (1 - percent / yMax); };
   const auto xOf = [&](double index) {
     return kLeft + (index - static_cast<double>(first)) * slot;
   };
 
-  const std::string heading =
-      std::string(title) + (atLeast ? " · % de ese total o más" : " · % de cada total");
+  // The title keeps the chart's kind when the roll has to be cut.
+  const std::string kind(texts::chartKind(view));
+  const std::string heading = std::string(title) + kind;
+  const std::string shownHeading =
+      cutToPixels(title, kTextWidth - textWidth(kind, kTitleSize), kTitleSize) + kind;
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
       number(kWidth) + "\" height=\"" + number(kHeight) + "\" viewBox=\"0 0 " + number(kWidth) +
-      " " + number(kHeight) +
-      "\" font-family=\"sans-serif\" font-size=\"12\">\n"
+      " " + number(kHeight) + "\" font-family=\"sans-serif\" font-size=\"" + number(kTextSize) +
+      "\">\n"
       "<title>" +
       escaped(heading) +
       "</title>\n"
       "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n" +
-      text(kWidth / 2, kTop / 2, "middle", heading, " font-size=\"18\" class=\"title\"");
+      text(kWidth / 2, kTitleBaseline, "middle", shownHeading,
+           " font-size=\"" + number(kTitleSize) + "\" class=\"title\"");
   if (tails.low + tails.high > 0) {
     std::string note = "fuera del gráfico, por debajo del 0.01%:";
     if (tails.low > 0) {
       note += " ≤ " + std::to_string(distribution.lowest + static_cast<int64_t>(first) - 1) + " (" +
-              significantText(percentOf(cumulative[0] - cumulative[first], distribution.outcomes),
-                              kNoteDigits) +
+              glancePercent(percentOf(cumulative[0] - cumulative[first], distribution.outcomes),
+                            kNoteDigits) +
               "%)";
     }
     if (tails.high > 0) {
       note += std::string(tails.low > 0 ? " y" : "") + " ≥ " +
               std::to_string(distribution.lowest + static_cast<int64_t>(end)) + " (" +
-              significantText(percentOf(cumulative[end], distribution.outcomes), kNoteDigits) +
-              "%)";
+              glancePercent(percentOf(cumulative[end], distribution.outcomes), kNoteDigits) + "%)";
     }
-    svg += text(kWidth / 2, kTop / 2 + kLineHeight, "middle", note, " class=\"note\"");
+    svg += text(kWidth / 2, kTitleBaseline + kLineHeight, "middle", note, " class=\"note\"");
+  }
+
+  // Light lines across the plot at the y ticks, behind the bars.
+  for (int64_t i = 1; i <= ySteps; ++i) {
+    const double y = yOf(static_cast<double>(i) * yStep.value());
+    svg += line(kLeft, y, kLeft + kPlotWidth, y,
+                " stroke=\"" + std::string(kGridColour) + "\" class=\"grid\"");
   }
 
   svg += "<g fill=\"steelblue\">\n";
-  const double share = slot >= kNarrowestGappedSlot ? kBarShare : 1;
+  std::string valueLabels;
   for (size_t k = first; k < end; ++k) {
     const mpq_class percent = percentOf(values[k], distribution.outcomes);
     const double y = yOf(nearestRatio(values[k], distribution.outcomes) * kPercentScale);
     const double x = xOf(static_cast<double>(k)) + slot * (1 - share) / 2;
     const int64_t total = distribution.lowest + static_cast<int64_t>(k);
     svg += "<rect class=\"bar\" x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" +
-           number(slot * share) + "\" height=\"" + number(kTop + kPlotHeight - y) + "\"><title>" +
-           std::to_string(total) + ": " + significantText(percent, kTipDigits) +
-           "%</title></rect>\n";
+           number(slot * share) + "\" height=\"" + number(kBaseline - y) + "\"><title>" +
+           std::to_string(total) + ": " + glancePercent(percent) + "%</title></rect>\n";
+    if (valueTexts.empty()) continue;
+    const std::string& value = valueTexts[k - first];
+    const double middle = xOf(static_cast<double>(k) + kHalfSlot);
+    if (valuesAcross) {
+      valueLabels += text(middle, y - kValueGap, "middle", value, " class=\"value\"");
+      continue;
+    }
+    // Along the bar, read upwards: inside a bar long enough for it, else above it.
+    const bool inside = kBaseline - y >= textWidth(value, kValueSize) + 2 * kValueGap;
+    const double baseX = middle + kValueCentring * kValueSize;
+    const double baseY = inside ? y + kValueGap : y - kValueGap;
+    valueLabels += text(baseX, baseY, inside ? "end" : "start", value,
+                        " transform=\"rotate(-90 " + number(baseX) + " " + number(baseY) + ")\"" +
+                            (inside ? " fill=\"white\"" : "") + " class=\"value\"");
   }
   svg += "</g>\n";
+  if (!valueLabels.empty()) {
+    svg += "<g font-size=\"" + number(kValueSize) + "\">\n" + valueLabels + "</g>\n";
+  }
 
   // Axes, ticks and their labels.
   const std::string axisStyle = " stroke=\"black\" class=\"axis\"";
-  svg += line(kLeft, kTop + kPlotHeight, kLeft + kPlotWidth, kTop + kPlotHeight, axisStyle);
-  svg += line(kLeft, kTop, kLeft, kTop + kPlotHeight, axisStyle);
-  for (double tick = 0; tick <= yMax + yStep / 2; tick += yStep) {
-    svg += line(kLeft - kTickLength, yOf(tick), kLeft, yOf(tick), " stroke=\"black\"");
-    svg += text(kLeft - 2 * kTickLength, yOf(tick) + kBaselineDrop, "end", number(tick) + "%");
+  svg += line(kLeft, kBaseline, kLeft + kPlotWidth, kBaseline, axisStyle);
+  svg += line(kLeft, plotTop, kLeft, kBaseline, axisStyle);
+  for (int64_t i = 0; i <= ySteps; ++i) {
+    const double y = yOf(static_cast<double>(i) * yStep.value());
+    svg += line(kLeft - kTickLength, y, kLeft, y, " stroke=\"black\"");
+    svg += text(kLeft - 2 * kTickLength, y + kBaselineDrop, "end", tickText(i, yStep) + "%",
+                " class=\"y-tick\"");
   }
-  const double xStep = std::max(1.0, niceStep(slots, kMostXTicks));
+  const AxisStep xNice = niceStep(slots, kMostXTicks);
+  const int64_t step = std::max<int64_t>(1, static_cast<int64_t>(std::llround(xNice.value())));
   const int64_t lowest = distribution.lowest + static_cast<int64_t>(first);
   const int64_t highestTotal = distribution.lowest + static_cast<int64_t>(end) - 1;
-  const auto step = static_cast<int64_t>(xStep);
   for (int64_t total = lowest + ((step - lowest % step) % step); total <= highestTotal;
        total += step) {
     const double x = xOf(static_cast<double>(total - distribution.lowest) + kHalfSlot);
-    svg += line(x, kTop + kPlotHeight, x, kTop + kPlotHeight + kTickLength, " stroke=\"black\"");
-    svg += text(x, kTop + kPlotHeight + 4 * kTickLength, "middle", std::to_string(total));
+    svg += line(x, kBaseline, x, kBaseline + kTickLength, " stroke=\"black\"");
+    svg +=
+        text(x, kBaseline + 4 * kTickLength, "middle", std::to_string(total), " class=\"x-tick\"");
   }
-  svg += text(kLeft + kPlotWidth / 2, kTop + kPlotHeight + kAxisTitleDrop, "middle", "total");
+  svg += text(kLeft + kPlotWidth / 2, kBaseline + kAxisTitleDrop, "middle", "total");
 
-  // The mean, a dashed line across the plot.
+  // The mean, a dashed line across the plot, named above it.
   const double mean = summary.mean.get_d();
   const double meanX = xOf(mean - static_cast<double>(distribution.lowest) + kHalfSlot);
-  svg += line(meanX, kTop, meanX, kTop + kPlotHeight,
+  svg += line(meanX, plotTop, meanX, kBaseline,
               " stroke=\"firebrick\" stroke-dasharray=\"6 4\" class=\"mean\"");
-  svg += text(meanX + kTickLength, kTop + kLineHeight, "start",
+  svg += text(meanX, kTop - kMeanLabelRise, "middle",
               "media " + significantText(summary.mean, kSummaryDigits),
               " fill=\"firebrick\" class=\"mean\"");
 
   const std::vector<std::string> summaryLines =
-      packItems(summaryItems(summary), " · ", static_cast<int>(kWidth / kSummaryCharacterWidth));
+      packItems(summaryItems(summary), " · ", kTextWidth,
+                [](std::string_view item) { return textWidth(item, kTextSize); });
   double y = kHeight - kBottom / 2 + kLineHeight;
   for (const std::string& summaryLine : summaryLines) {
     svg += text(kWidth / 2, y, "middle", summaryLine, " class=\"summary\"");
@@ -200,12 +293,8 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
 
 std::string numberedSvgPath(const std::string& path, int number, int count) {
   if (count <= 1) return path;
-  std::string suffix = "-";
-  suffix += std::to_string(number);
-  if (path.ends_with(kSvgExtension)) {
-    return path.substr(0, path.size() - kSvgExtension.size()) + suffix + std::string(kSvgExtension);
-  }
-  return path + suffix;
+  return path.substr(0, path.size() - kSvgExtension.size()) + "-" + std::to_string(number) +
+         std::string(kSvgExtension);
 }
 
 }  // namespace dados::grafico

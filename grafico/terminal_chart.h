@@ -3,13 +3,16 @@
 // terminal's width and height.
 //
 // The chart takes at most height - 1 lines, so the line after it (a prompt) leaves the title on
-// the screen, and no line is wider than `width`, as long as the terminal has room for the summary
-// and three bars (about 40 columns by 10 lines); a smaller one gets those and may wrap. Bars are
-// scaled to the highest one. Percentages have one decimal, or as many more (up to kMostDecimals) as
-// it takes for any two bars of different exact chances (the folded tails aside) to show different
-// texts; a chance too small for those decimals shows two significant digits.
+// the screen, as long as the terminal has room for the summary and three bars. No line is wider
+// than `width` while it holds the widest label and percentage: bars get narrower first, down to
+// none, then lose their axis; a cut title keeps the words that say what the chart shows, and a
+// summary item too wide for a line goes on two. Bars are scaled to the highest one.
+// Percentages are written as percent_text.h says, with the decimals that tell the bars apart
+// (the folded tails aside). In the cumulative views each bar is labelled by the one total whose
+// chance it shows, under a title that says "o más" or "o menos".
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,24 +22,18 @@
 
 namespace dados::grafico {
 
-inline constexpr int kFewestDecimals = 1;
-inline constexpr int kMostDecimals = 6;
+// A height for a chart that is not on a screen: one bar per total.
+inline constexpr int kUnlimitedHeight = std::numeric_limits<int>::max();
 
 struct ChartFrame {
   int width;   // columns
   int height;  // lines
   Charset charset;
-  bool atLeast;  // the chance of each total or more, instead of each total
+  ChanceView view;
 };
 
 // The chart's lines, without line ends. `title` names the roll.
 std::vector<std::string> terminalChart(std::string_view title, const Distribution& distribution,
                                        const RollSummary& summary, const ChartFrame& frame);
-
-// The decimals that tell the percentages apart (see above). REQUIRES: percents not empty.
-int percentDecimals(const std::vector<mpq_class>& percents);
-
-// A percentage with `decimals` decimals, or two significant digits when those show only zeros.
-std::string percentText(const mpq_class& percent, int decimals);
 
 }  // namespace dados::grafico

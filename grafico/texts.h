@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "grafico/distribution.h"
 #include "grafico/system.h"
 
 namespace dados::grafico::texts {
@@ -24,16 +25,22 @@ inline constexpr std::string_view kHelp =
     "  TIRADA             una tirada como 3d6-11, 2d10-d6-11, 1000d6 o d20+d4+2\n"
     "\n"
     "  --mas              la probabilidad de sacar cada total o más\n"
+    "  --menos            la probabilidad de sacar cada total o menos\n"
+    "  --grafico          el gráfico aunque la salida no sea un terminal (para\n"
+    "                     «less -R»: tan ancho como diga COLUMNS, o 80; tan largo\n"
+    "                     como haga falta)\n"
     "  --ascii            el gráfico sólo con caracteres ASCII\n"
     "  --svg ARCHIVO.svg  escribe el gráfico en SVG (si hay varios bloques, uno por\n"
-    "                     bloque: ARCHIVO-1.svg, ARCHIVO-2.svg...)\n"
+    "                     bloque: ARCHIVO-1.svg, ARCHIVO-2.svg...); el nombre tiene\n"
+    "                     que acabar en .svg y nunca es el archivo que se lee\n"
     "  --help             muestra esta ayuda\n"
     "  --version          muestra la versión\n"
     "\n"
-    "Sin terminal, escribe una tabla con tabuladores: total, probabilidad y\n"
-    "probabilidad de ese total o más.\n"
+    "Sin terminal, escribe una tabla con tabuladores: total, probabilidad,\n"
+    "probabilidad de ese total o más y probabilidad de ese total o menos.\n"
     "Estado de salida: 0 si todo fue bien, 1 si se omitió algún bloque dañado,\n"
-    "2 si la orden, la tirada o un archivo no sirven o falta memoria para contar.\n";
+    "2 si la orden, la tirada o un archivo no sirven, si falta memoria o si no se\n"
+    "puede escribir la salida o una imagen.\n";
 
 inline constexpr std::string_view kTryHelp = "Pruebe «dados-grafico --help».\n";
 
@@ -69,6 +76,34 @@ inline std::string neitherFileNorRoll(std::string_view argument, std::string_vie
 }
 inline std::string noMemory(std::string_view roll) {
   return "no hay memoria para contar " + std::string(roll);
+}
+inline std::string noMemoryForBlock(std::string_view name, int firstLine, std::string_view roll) {
+  return std::string(name) + ", línea " + std::to_string(firstLine) + ": " + noMemory(roll);
+}
+inline std::string noMemoryToReadBlock(std::string_view name, int firstLine) {
+  return std::string(name) + ", línea " + std::to_string(firstLine) +
+         ": no hay memoria para leer el bloque";
+}
+inline std::string noMemoryToRead(std::string_view name) {
+  return "no hay memoria para leer " + std::string(name);
+}
+// When there is not even memory for a message of its own.
+inline constexpr std::string_view kNoMemoryAtAll = "dados-grafico: no hay memoria\n";
+inline std::string cannotWriteOut(std::string_view error) {
+  return "no se puede escribir en la salida estándar: " + std::string(error);
+}
+
+// What a chart shows, after its roll in the title.
+inline std::string_view chartKind(ChanceView view) {
+  switch (view) {
+    case ChanceView::kEach:
+      return " · % de cada total";
+    case ChanceView::kAtLeast:
+      return " · % de ese total o más";
+    case ChanceView::kAtMost:
+      return " · % de ese total o menos";
+  }
+  return " · % de cada total";
 }
 
 // The title of a block's chart.

@@ -188,7 +188,7 @@ done
 
 # The packaged dados-grafico reads the results file the packaged tesquin just wrote.
 first_rows=$(cd "$run_dir" && "$root/usr/bin/dados-grafico" | head -n 2)
-[[ $first_rows == $'# 3d6-11\n-8\t0.00462963\t1' ]] ||
+[[ $first_rows == $'# 3d6-11\n-8\t0.00462963\t1\t0.00462963' ]] ||
   fail "the packaged dados-grafico does not chart the 3d6-11 block"
 
 # 4. The twin package. The copy takes the files that git sees (tracked, and new ones not ignored),

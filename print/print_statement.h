@@ -48,6 +48,10 @@ class Printer {
 
   // Output returns to the console and the template is dropped; writes nothing.
   void endStatement();
+  // What is printed to the channel in between is one report block, written to the file whole at
+  // endBlock (ChannelTable::beginBlock, endBlock).
+  void beginBlock(int channel) { channels_.beginBlock(channel); }
+  void endBlock(int channel) { channels_.endBlock(channel); }
   void clearScreen() { console_.clearScreen(); }
 
   Console& console() { return console_; }

@@ -71,6 +71,11 @@ FileChannel& ChannelTable::channelForPrint(int channel) {
 }
 
 void ChannelTable::writeToChannel(FileChannel& channel, std::string_view bytes) {
+  if (channel.blockState == BlockState::kOpen) {
+    channel.block.append(bytes);
+    for (char c : bytes) countColumn(channel, static_cast<uint8_t>(c));
+    return;
+  }
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (channel.fill == kChannelBufferSize) {
       flushBuffer(channel);
@@ -89,6 +94,49 @@ void ChannelTable::writeToChannel(FileChannel& channel, std::string_view bytes) 
     channel.buffer[channel.fill++] = byte;
     countColumn(channel, byte);
   }
+}
+
+void ChannelTable::beginBlock(int channel) {
+  FileChannel& opened = channelForPrint(channel);
+  opened.block.assign(opened.buffer.begin(), opened.buffer.begin() + opened.fill);
+  opened.fill = 0;
+  opened.blockState = BlockState::kOpen;
+}
+
+void ChannelTable::endBlock(int channel) {
+  channelForPrint(channel).blockState = BlockState::kFinished;
+  writeFinishedBlock(channel);
+}
+
+void ChannelTable::writeFinishedBlock(int number) {
+  FileChannel& channel = channels_.at(number);
+  const auto drop = [&channel] {
+    channel.block.clear();
+    channel.blockState = BlockState::kNone;
+  };
+  try {
+    prepareWrite(channel);
+  } catch (const FatalError&) {
+    if (isOpen(number)) drop();  // else released with it
+    throw;
+  }
+  if (!channel.file.isRegular()) {
+    size_t done = 0;
+    const SystemError error = writeOut(channel, asBytes(channel.block), done);
+    if (error == EINTR) {
+      channel.block.erase(0, done);  // the rest waits for the stop, which does not wait
+      throwTermination();
+    }
+    drop();
+    if (error) failWrite(channel, error);
+    return;
+  }
+  // A termination before any of it reached the file leaves the block waiting, whole.
+  const BlockWriteOutcome outcome =
+      writeBlock(channel.file, followContext(), asBytes(channel.block));
+  drop();
+  if (outcome.remnant != BlockRemnant::kNone) blockRemnant_ = outcome.remnant;
+  if (outcome.error) failWrite(channel, outcome.error);
 }
 
 void ChannelTable::flushBuffer(FileChannel& channel) {
@@ -172,9 +220,15 @@ void ChannelTable::stopWaiting() {
 void ChannelTable::closeChannel(int channel) {
   const auto found = channels_.find(channel);
   if (found == channels_.end()) return;
-  if (found->second.fill > 0) {
+  FileChannel& closing = found->second;
+  if (closing.blockState == BlockState::kOpen) {
+    closing.block.clear();  // unfinished: never written
+    closing.blockState = BlockState::kNone;
+  }
+  if (closing.blockState == BlockState::kFinished || closing.fill > 0) {
     try {
-      flushBuffer(found->second);
+      if (closing.blockState == BlockState::kFinished) writeFinishedBlock(channel);
+      if (closing.fill > 0) flushBuffer(closing);
     } catch (const TerminationRequest&) {
       throw;  // open still, with what did not reach the file, for the stop
     } catch (...) {

@@ -678,5 +678,109 @@ TEST_F(ChannelTableTest, InterruptedCallsAreMadeAgainUnlessATerminationCame) {
   EXPECT_FALSE(table.isOpen(1));
 }
 
+// A report block waits in memory, however long, and reaches the file in one write when it ends;
+// bytes waiting in the buffer before it become its first bytes; the column is counted as always.
+TEST_F(ChannelTableTest, ABlockReachesTheFileInOneWriteWhenItEnds) {
+  writeFile("dados.txt", "anterior\r\n");
+  table_.openForAppend("dados.txt", 1);
+  FileChannel& channel = table_.channelForPrint(1);
+  table_.writeToChannel(channel, "antes ");
+  table_.beginBlock(1);
+  std::string rows;
+  for (int row = 0; row < 200; ++row) {
+    const std::string line = "fila " + std::to_string(row) + "\r\n";
+    rows += line;
+    table_.writeToChannel(channel, line);
+  }
+  table_.writeToChannel(channel, "abc");
+  EXPECT_EQ(channel.column, 3);
+  EXPECT_EQ(readFile("dados.txt"), "anterior\r\n");
+  EXPECT_TRUE(fs_.writeSizes().empty());
+  table_.endBlock(1);
+  EXPECT_EQ(fs_.writeSizes(), std::vector<size_t>{6 + rows.size() + 3});
+  EXPECT_EQ(readFile("dados.txt"), "anterior\r\nantes " + rows + "abc");
+  table_.closeChannel(1);
+  EXPECT_EQ(fs_.writeSizes().size(), 1u);
+}
+
+// A block still open when its channel is closed (a stop in the middle of it) is never written.
+TEST_F(ChannelTableTest, AnUnfinishedBlockIsDroppedAtTheClose) {
+  table_.openForAppend("dados.txt", 1);
+  table_.beginBlock(1);
+  table_.writeToChannel(table_.channelForPrint(1), std::string(2000, 'a'));
+  table_.closeChannel(1);
+  EXPECT_EQ(readFile("dados.txt"), "");
+  EXPECT_FALSE(table_.isOpen(1));
+}
+
+// A block that fails part-way is cut off again and reported when it ends: a full disk closes and
+// releases the channel, another failure keeps it; what stayed of a block that could not be cut off
+// is remembered for the closing note.
+TEST_F(ChannelTableTest, AFailingBlockIsReportedWhenItEndsAndLeavesNothingBehind) {
+  const struct {
+    const char* what;
+    std::function<void(FakeFileSystem&)> setup;
+    ErrorCode code;
+    bool released;
+    std::string left;  // what stays after "anterior\r\n"
+    BlockRemnant remnant;
+  } cases[] = {
+      {"a full disk after a piece",
+       [](FakeFileSystem& fs) {
+         fs.limitWriteSize(500);
+         fs.failCall(FileOperation::kWrite, 2, ENOSPC);
+       },
+       ErrorCode::kDiskFull, true, "", BlockRemnant::kNone},
+      {"the size limit", [](FakeFileSystem& fs) { fs.failCall(FileOperation::kWrite, 1, EFBIG); },
+       ErrorCode::kDiskFull, true, "", BlockRemnant::kNone},
+      {"an I/O error after a piece",
+       [](FakeFileSystem& fs) {
+         fs.limitWriteSize(500);
+         fs.failCall(FileOperation::kWrite, 2, EIO);
+       },
+       ErrorCode::kDeviceIoError, false, "", BlockRemnant::kNone},
+      {"a full disk, and the cut fails",
+       [](FakeFileSystem& fs) {
+         fs.limitWriteSize(500);
+         fs.failCall(FileOperation::kWrite, 2, ENOSPC);
+         fs.failCall(FileOperation::kTruncate, 1, EIO);
+       },
+       ErrorCode::kDiskFull, true, std::string(500, 'b'), BlockRemnant::kUncut},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("dados.txt", "anterior\r\n");
+    FakeFileSystem fs(posix_);
+    fs.setCurrentDirectory(dir_);
+    ChannelTable table(fs);
+    table.openForAppend("dados.txt", 1);
+    table.beginBlock(1);
+    table.writeToChannel(table.channelForPrint(1), std::string(1200, 'b'));
+    c.setup(fs);
+    EXPECT_EQ(failureOf([&] { table.endBlock(1); }), c.code);
+    EXPECT_EQ(table.isOpen(1), !c.released);
+    EXPECT_EQ(table.blockRemnant(), c.remnant);
+    table.closeChannel(1);
+    EXPECT_EQ(readFile("dados.txt"), "anterior\r\n" + c.left);
+  }
+}
+
+// A termination signal that interrupts a block's first write leaves the block whole for the stop,
+// which writes it at the close.
+TEST_F(ChannelTableTest, ABlockInterruptedBeforeItsFirstByteIsWrittenWholeByTheStop) {
+  int signal = 0;
+  ChannelTable table(fs_, [&signal] { return signal; });
+  table.openForAppend("dados.txt", 1);
+  table.beginBlock(1);
+  table.writeToChannel(table.channelForPrint(1), std::string(1500, 'c'));
+  signal = SIGTERM;
+  fs_.interruptWrites(1);
+  EXPECT_THROW(table.endBlock(1), TerminationRequest);
+  EXPECT_EQ(readFile("dados.txt"), "");
+  table.stopWaiting();
+  table.closeChannel(1);
+  EXPECT_EQ(readFile("dados.txt"), std::string(1500, 'c'));
+}
+
 }  // namespace
 }  // namespace dados

@@ -59,9 +59,11 @@ SystemError FakeFileSystem::statusOfHandle(FileHandle handle, FileStatus& status
   return counted(FileOperation::kStatusOfHandle, real_.statusOfHandle(handle, status));
 }
 
-SystemError FakeFileSystem::openReadWrite(const std::string& path, FileHandle& handle) {
+SystemError FakeFileSystem::openReadWrite(const std::string& path, FinalLink link,
+                                          FileHandle& handle) {
+  openLinkRules_.push_back(link);
   if (const SystemError error = plannedFailure(FileOperation::kOpenReadWrite)) return error;
-  return counted(FileOperation::kOpenReadWrite, real_.openReadWrite(path, handle));
+  return counted(FileOperation::kOpenReadWrite, real_.openReadWrite(path, link, handle));
 }
 
 SystemError FakeFileSystem::createEmpty(const std::string& path) {
@@ -94,6 +96,16 @@ SystemError FakeFileSystem::seek(FileHandle handle, uint64_t offset) {
   return counted(FileOperation::kSeek, real_.seek(handle, offset));
 }
 
+SystemError FakeFileSystem::position(FileHandle handle, uint64_t& offset) {
+  if (const SystemError error = plannedFailure(FileOperation::kPosition)) return error;
+  return counted(FileOperation::kPosition, real_.position(handle, offset));
+}
+
+SystemError FakeFileSystem::truncate(FileHandle handle, uint64_t size) {
+  if (const SystemError error = plannedFailure(FileOperation::kTruncate)) return error;
+  return counted(FileOperation::kTruncate, real_.truncate(handle, size));
+}
+
 SystemError FakeFileSystem::write(FileHandle handle, std::span<const uint8_t> bytes,
                                   size_t& written) {
   if (const SystemError error = plannedFailure(FileOperation::kWrite)) return error;
@@ -122,6 +134,11 @@ SystemError FakeFileSystem::listDirectory(const std::string& directory,
                                           std::vector<std::string>& names) {
   if (const SystemError error = plannedFailure(FileOperation::kListDirectory)) return error;
   return counted(FileOperation::kListDirectory, real_.listDirectory(directory, names));
+}
+
+SystemError FakeFileSystem::pause(std::chrono::milliseconds) {
+  if (const SystemError error = plannedFailure(FileOperation::kPause)) return error;
+  return counted(FileOperation::kPause, 0);
 }
 
 }  // namespace dados

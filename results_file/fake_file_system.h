@@ -7,6 +7,7 @@
 // write and read at most a few per read (partial transfers), interrupt writes with EINTR, fail the
 // Nth call of any operation, and run a test's action before a chosen call. A failed call does
 // nothing, except close, which closes the real handle and then reports the failure (as Linux does).
+// A pause between two tries of a lock returns at once.
 #pragma once
 
 #include <cstddef>
@@ -30,10 +31,13 @@ enum class FileOperation {
   kSetWriteFlags,
   kReadAt,
   kSeek,
+  kPosition,
+  kTruncate,
   kWrite,
   kClose,
   kUnlink,
   kListDirectory,
+  kPause,
 };
 
 class FakeFileSystem : public FileSystem {
@@ -80,20 +84,26 @@ class FakeFileSystem : public FileSystem {
   // The paths handed to unlink, in order, failed ones included.
   const std::vector<std::string>& unlinkedPaths() const { return unlinkedPaths_; }
 
+  // How each open treated a final symbolic link, in order, failed ones included.
+  const std::vector<FinalLink>& openLinkRules() const { return openLinkRules_; }
+
   SystemError currentDirectory(std::string& directory) override;
   SystemError statusOfPath(const std::string& path, FileStatus& status) override;
   SystemError statusOfHandle(FileHandle handle, FileStatus& status) override;
-  SystemError openReadWrite(const std::string& path, FileHandle& handle) override;
+  SystemError openReadWrite(const std::string& path, FinalLink link, FileHandle& handle) override;
   SystemError createEmpty(const std::string& path) override;
   SystemError lockExclusive(FileHandle handle, int& holder) override;
   SystemError setWriteFlags(FileHandle handle, WriteFlags flags) override;
   SystemError readAt(FileHandle handle, uint64_t offset, std::span<uint8_t> into,
                      size_t& got) override;
   SystemError seek(FileHandle handle, uint64_t offset) override;
+  SystemError position(FileHandle handle, uint64_t& offset) override;
+  SystemError truncate(FileHandle handle, uint64_t size) override;
   SystemError write(FileHandle handle, std::span<const uint8_t> bytes, size_t& written) override;
   SystemError close(FileHandle handle) override;
   SystemError unlink(const std::string& path) override;
   SystemError listDirectory(const std::string& directory, std::vector<std::string>& names) override;
+  SystemError pause(std::chrono::milliseconds duration) override;
 
  private:
   // Counts the call and answers the failure planned for it, if any.
@@ -115,6 +125,7 @@ class FakeFileSystem : public FileSystem {
   int interruptedWrites_ = 0;
   std::vector<size_t> writeSizes_;
   std::vector<std::string> unlinkedPaths_;
+  std::vector<FinalLink> openLinkRules_;
 };
 
 }  // namespace dados

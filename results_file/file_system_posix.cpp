@@ -1,11 +1,18 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "results_file/file_system.h"
 
@@ -29,6 +36,41 @@ struct flock wholeFileLock() {
   lock.l_start = 0;
   lock.l_len = 0;
   return lock;
+}
+
+// The process that holds a process-owned lock on the file, or 0 when none does.
+int processLockHolder(FileHandle handle) {
+  struct flock held = wholeFileLock();
+  if (::fcntl(handle, F_GETLK, &held) == 0 && held.l_type != F_UNLCK && held.l_pid > 0) {
+    return held.l_pid;
+  }
+  return 0;
+}
+
+// The process that holds a lock of the open file (flock) on it, as the kernel's table of locks
+// names it, or 0 when that cannot be told. A line there reads
+// "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF" (device as hexadecimal major:minor, then the
+// inode); lines of processes waiting for a lock carry a "->" and are skipped.
+int openFileLockHolder(FileHandle handle) {
+  struct stat info;
+  if (::fstat(handle, &info) != 0) return 0;
+  char device[32];
+  std::snprintf(device, sizeof device, "%02x:%02x:", major(info.st_dev), minor(info.st_dev));
+  const std::string file = device + std::to_string(info.st_ino);
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, where;
+    int pid = 0;
+    if (!(fields >> number >> kind) || kind != "FLOCK") continue;
+    if (fields >> mode >> access >> pid >> where && where == file && pid > 0) return pid;
+  }
+  return 0;
+}
+
+bool locksUnsupported(SystemError error) {
+  return error == ENOLCK || error == EINVAL || error == EOPNOTSUPP;
 }
 
 }  // namespace
@@ -55,8 +97,10 @@ SystemError PosixFileSystem::statusOfHandle(FileHandle handle, FileStatus& statu
   return 0;
 }
 
-SystemError PosixFileSystem::openReadWrite(const std::string& path, FileHandle& handle) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+SystemError PosixFileSystem::openReadWrite(const std::string& path, FinalLink link,
+                                           FileHandle& handle) {
+  const int noFollow = link == FinalLink::kRefuse ? O_NOFOLLOW : 0;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | noFollow);
   if (fd < 0) return errno;
   handle = fd;
   return 0;
@@ -69,20 +113,33 @@ SystemError PosixFileSystem::createEmpty(const std::string& path) {
   return 0;
 }
 
-// A process-owned (classic) lock: unlike a lock of the open file, a refused one tells who holds
-// it. It is released when the process closes any handle of the file; a run holds one per file.
+// Both kinds of lock, since a program that takes one kind is not kept out by the other. The lock of
+// the open file comes first: where a file system emulates it with a process-owned lock (NFS), the
+// process-owned lock taken next meets it as this process's own and is not refused for it. A
+// refused process-owned lock tells who holds it; a refused lock of the open file does not, and the
+// holder is looked up.
 SystemError PosixFileSystem::lockExclusive(FileHandle handle, int& holder) {
+  holder = 0;
+  const bool openFileLocked = ::flock(handle, LOCK_EX | LOCK_NB) == 0;
+  if (!openFileLocked) {
+    const SystemError error = errno;
+    if (error == EWOULDBLOCK) {
+      holder = processLockHolder(handle);
+      if (holder == 0) holder = openFileLockHolder(handle);
+      return EAGAIN;
+    }
+    if (!locksUnsupported(error)) return error;
+  }
   struct flock lock = wholeFileLock();
   if (::fcntl(handle, F_SETLK, &lock) == 0) return 0;
   const SystemError error = errno;
-  holder = 0;
   if (error == EAGAIN || error == EACCES) {
-    struct flock held = wholeFileLock();
-    if (::fcntl(handle, F_GETLK, &held) == 0 && held.l_type != F_UNLCK && held.l_pid > 0) {
-      holder = held.l_pid;
-    }
+    holder = processLockHolder(handle);
+    if (openFileLocked && holder == ::getpid()) return 0;  // our own lock of the open file
+    return error;
   }
-  return error;
+  // The lock of the open file alone, where the file system has no process-owned locks.
+  return openFileLocked && locksUnsupported(error) ? 0 : error;
 }
 
 SystemError PosixFileSystem::setWriteFlags(FileHandle handle, WriteFlags flags) {
@@ -101,6 +158,18 @@ SystemError PosixFileSystem::readAt(FileHandle handle, uint64_t offset, std::spa
 
 SystemError PosixFileSystem::seek(FileHandle handle, uint64_t offset) {
   if (::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return errno;
+  return 0;
+}
+
+SystemError PosixFileSystem::position(FileHandle handle, uint64_t& offset) {
+  const off_t at = ::lseek(handle, 0, SEEK_CUR);
+  if (at < 0) return errno;
+  offset = static_cast<uint64_t>(at);
+  return 0;
+}
+
+SystemError PosixFileSystem::truncate(FileHandle handle, uint64_t size) {
+  if (::ftruncate(handle, static_cast<off_t>(size)) != 0) return errno;
   return 0;
 }
 
@@ -136,6 +205,14 @@ SystemError PosixFileSystem::listDirectory(const std::string& directory,
     const std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(name);
   }
+}
+
+SystemError PosixFileSystem::pause(std::chrono::milliseconds duration) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(duration - seconds);
+  const timespec wait{static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
+  if (::nanosleep(&wait, nullptr) != 0) return errno;
+  return 0;
 }
 
 }  // namespace dados

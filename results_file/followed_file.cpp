@@ -55,12 +55,12 @@ bool heldByAnotherProcess(SystemError error) { return error == EAGAIN || error =
   return 0;
 }
 
-// Makes the next write go to position: at the end when that is the end, else at position; flags
-// is what the handle has now, updated.
+// Makes the next write go to position: at the end when that is the end of a regular file, else at
+// position (a device or pipe has no position to set); flags is what the handle has now, updated.
 [[nodiscard]] SystemError placeWrites(const FollowContext& context, FileHandle handle,
-                                      uint64_t position, uint64_t size, bool noWait,
+                                      uint64_t position, uint64_t size, bool regular, bool noWait,
                                       WriteFlags& flags) {
-  const bool atEnd = position >= size;
+  const bool atEnd = regular && position >= size;
   if (atEnd != flags.atEnd || noWait != flags.noWait) {
     const WriteFlags wanted{atEnd, noWait};
     if (const SystemError error = retryInterrupted(
@@ -69,23 +69,39 @@ bool heldByAnotherProcess(SystemError error) { return error == EAGAIN || error =
     }
     flags = wanted;
   }
-  if (atEnd) return 0;
+  if (atEnd || !regular) return 0;
   return retryInterrupted(context.termination, [&] { return context.fs.seek(handle, position); });
+}
+
+// Takes the file's locks; after a replacement another process's lock is waited for, a few tries.
+[[nodiscard]] SystemError lockFile(const FollowContext& context, FileHandle handle, Opening opening,
+                                   int& holder) {
+  int triesLeft = opening == Opening::kAfterReplaced && !context.noWait ? kReplacementLockTries : 0;
+  for (;;) {
+    const SystemError locked = retryInterrupted(
+        context.termination, [&] { return context.fs.lockExclusive(handle, holder); });
+    if (!heldByAnotherProcess(locked) || triesLeft-- == 0) return locked;
+    if (const SystemError paused = retryInterrupted(
+            context.termination, [&] { return context.fs.pause(kLockRetryInterval); })) {
+      return paused;
+    }
+  }
 }
 
 }  // namespace
 
-FollowedFile FollowedFile::open(std::string path, const FollowContext& context) {
+FollowedFile FollowedFile::open(std::string path, const FollowContext& context, Opening opening) {
   FileSystem& fs = context.fs;
   const auto retried = [&context](auto call) {
     return retryInterrupted(context.termination, call);
   };
+  const FinalLink link = opening == Opening::kAtStart ? FinalLink::kFollow : FinalLink::kRefuse;
   FileHandle handle = -1;
-  if (SystemError error = retried([&] { return fs.openReadWrite(path, handle); })) {
+  if (SystemError error = retried([&] { return fs.openReadWrite(path, link, handle); })) {
     if (error != ENOENT) throwIfFileError(error, FileStep::kOpen);
     error = retried([&] { return fs.createEmpty(path); });
     if (error != EEXIST) throwIfFileError(error, FileStep::kOpen);
-    throwIfFileError(retried([&] { return fs.openReadWrite(path, handle); }),
+    throwIfFileError(retried([&] { return fs.openReadWrite(path, link, handle); }),
                      FileStep::kOpenCreated);
   }
   HandleGuard guard(fs, handle);
@@ -97,14 +113,20 @@ FollowedFile FollowedFile::open(std::string path, const FollowContext& context) 
   if (file.status.isDirectory || file.status.grantsNoWrite() || file.status.grantsNoRead()) {
     throw FatalError(ErrorCode::kPathFileAccessError);
   }
-  int holder = 0;
-  const SystemError locked = retried([&] { return fs.lockExclusive(handle, holder); });
-  if (heldByAnotherProcess(locked)) context.refusingLockHolder = holder;
-  throwIfFileError(locked, FileStep::kLock);
-  SystemError error = findAppendPosition(context, handle, file.status.size, file.position);
+  // A device or pipe is shared as it is: a lock there would keep out runs in other directories.
+  if (file.isRegular()) {
+    int holder = 0;
+    const SystemError locked = lockFile(context, handle, opening, holder);
+    if (heldByAnotherProcess(locked)) context.refusingLockHolder = holder;
+    throwIfFileError(locked, FileStep::kLock);
+  }
+  SystemError error = 0;
+  if (file.isRegular()) {
+    error = findAppendPosition(context, handle, file.status.size, file.position);
+  }
   if (error == 0) {
-    error =
-        placeWrites(context, handle, file.position, file.status.size, context.noWait, file.flags);
+    error = placeWrites(context, handle, file.position, file.status.size, file.isRegular(),
+                        context.noWait, file.flags);
   }
   throwIfFileError(error, FileStep::kOpen);
   file.path = std::move(path);
@@ -121,18 +143,17 @@ void FollowedFile::follow(const FollowContext& context) {
     const SystemError closed = context.fs.close(handle);
     handle = -1;
     if (closed != EINTR) throwIfFileError(closed, FileStep::kWrite);
-    *this = open(path, context);
+    *this = open(path, context, Opening::kAfterReplaced);
     return;
   }
   throwIfFileError(error, FileStep::kWrite);
   // Pipes and devices have no size to keep.
-  if (!now.isRegularFile || now.size == status.size) return;
-  uint64_t moved = 0;
-  SystemError placed = findAppendPosition(context, handle, now.size, moved);
-  if (placed == 0) placed = placeWrites(context, handle, moved, now.size, flags.noWait, flags);
-  throwIfFileError(placed, FileStep::kWrite);
+  if (!isRegular() || now.size == status.size) return;
+  // Another process wrote or cut: the run's writes go to the end from now on.
+  throwIfFileError(placeWrites(context, handle, now.size, now.size, true, flags.noWait, flags),
+                   FileStep::kWrite);
   status.size = now.size;
-  position = moved;
+  position = now.size;
 }
 
 }  // namespace dados

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -308,10 +309,13 @@ TEST_F(FollowedFileTest, OpenFailuresLeaveTheFileAsItWasAndNoHandleOpen) {
   EXPECT_FALSE(lockHolder_);
 }
 
+// The two kinds of advisory lock that programs take.
+enum class LockKind { kProcess, kOpenFile };
+
 // Another process that holds an exclusive lock on a file until it is told to let go.
 class LockHoldingProcess {
  public:
-  explicit LockHoldingProcess(const std::string& path) {
+  explicit LockHoldingProcess(const std::string& path, LockKind kind = LockKind::kProcess) {
     int ready[2];
     if (::pipe(ready) != 0 || ::pipe(release_) != 0) throw std::runtime_error("pipe");
     pid_ = ::fork();
@@ -321,7 +325,9 @@ class LockHoldingProcess {
       struct flock lock {};
       lock.l_type = F_WRLCK;
       lock.l_whence = SEEK_SET;
-      const bool locked = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0;
+      const bool locked =
+          fd >= 0 && (kind == LockKind::kProcess ? ::fcntl(fd, F_SETLK, &lock) == 0
+                                                 : ::flock(fd, LOCK_EX | LOCK_NB) == 0);
       char byte = locked ? 'y' : 'n';
       (void)!::write(ready[1], &byte, 1);
       (void)!::read(release_[0], &byte, 1);
@@ -340,36 +346,69 @@ class LockHoldingProcess {
   ~LockHoldingProcess() { letGo(); }
   int pid() const { return pid_; }
 
- private:
+  // Ends the other process, and its lock with it.
   void letGo() {
+    if (pid_ <= 0) return;
     ::close(release_[1]);
     ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
   }
 
+ private:
   int release_[2];
   int pid_;
 };
 
 TEST_F(FollowedFileTest, AFileLockedByAnotherProcessIsRefusedUntouchedAndTheHolderNamed) {
-  writeFile("dados.txt", "bloque\x1A");
-  {
-    LockHoldingProcess other(pathOf("dados.txt"));
-    EXPECT_EQ(failureOf([&] { (void)open("dados.txt"); }), ErrorCode::kPermissionDenied);
-    EXPECT_EQ(lockHolder_, other.pid());
-    EXPECT_EQ(fs_.calls(FileOperation::kClose), 1);
-    EXPECT_EQ(readFile("dados.txt"), "bloque\x1A");
+  for (const LockKind kind : {LockKind::kProcess, LockKind::kOpenFile}) {
+    SCOPED_TRACE(kind == LockKind::kProcess ? "a process lock" : "a lock of the open file");
+    writeFile("dados.txt", "bloque\x1A");
+    lockHolder_.reset();
+    {
+      LockHoldingProcess other(pathOf("dados.txt"), kind);
+      const int closes = fs_.calls(FileOperation::kClose);
+      EXPECT_EQ(failureOf([&] { (void)open("dados.txt"); }), ErrorCode::kPermissionDenied);
+      EXPECT_EQ(lockHolder_, other.pid());
+      EXPECT_EQ(fs_.calls(FileOperation::kClose), closes + 1);
+      EXPECT_EQ(readFile("dados.txt"), "bloque\x1A");
+    }
+    FollowedFile file = open("dados.txt");  // the lock is gone with its process
+    writeTo(file, "nuevo");
+    close(file);
+    EXPECT_EQ(readFile("dados.txt"), "bloquenuevo");
   }
-  FollowedFile file = open("dados.txt");  // the lock is gone with its process
-  writeTo(file, "nuevo");
-  close(file);
-  EXPECT_EQ(readFile("dados.txt"), "bloquenuevo");
 }
 
 TEST_F(FollowedFileTest, AnOpenFileIsLockedAgainstOtherProcessesUntilItsHandleCloses) {
-  FollowedFile file = open("dados.txt");
-  EXPECT_THROW(LockHoldingProcess other(pathOf("dados.txt")), std::runtime_error);
-  close(file);
-  EXPECT_NO_THROW(LockHoldingProcess other(pathOf("dados.txt")));
+  for (const LockKind kind : {LockKind::kProcess, LockKind::kOpenFile}) {
+    FollowedFile file = open("dados.txt");
+    EXPECT_THROW(LockHoldingProcess other(pathOf("dados.txt"), kind), std::runtime_error);
+    close(file);
+    EXPECT_NO_THROW(LockHoldingProcess other(pathOf("dados.txt"), kind));
+  }
+}
+
+// A device, a pipe or a socket named by dados.txt is shared as it is, unlocked: a lock there would
+// keep out runs in other directories whose dados.txt names the same device.
+TEST_F(FollowedFileTest, DevicesAndPipesAreUsedUnlocked) {
+  ASSERT_EQ(::symlink("/dev/null", pathOf("dados.txt").c_str()), 0);
+  FollowedFile first = open("dados.txt");
+  FollowedFile second = open("dados.txt");
+  EXPECT_FALSE(first.isRegular());
+  EXPECT_EQ(fs_.calls(FileOperation::kLockExclusive), 0);
+  writeTo(first, "nada");
+  first.follow(context());
+  EXPECT_TRUE(first.isOpen());
+  close(first);
+  close(second);
+
+  ASSERT_EQ(::mkfifo(pathOf("tuberia").c_str(), 0644), 0);
+  const int reader = ::open(pathOf("tuberia").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  FollowedFile pipe = open("tuberia");
+  EXPECT_EQ(fs_.calls(FileOperation::kLockExclusive), 0);
+  close(pipe);
+  ::close(reader);
 }
 
 TEST_F(FollowedFileTest, AFileSystemWithoutLocksIsUsedUnlocked) {
@@ -439,8 +478,9 @@ TEST_F(FollowedFileTest, AnotherWritersChangesAreFollowed) {
       {"nothing", [] {}, run},
       {"an appended line", [this] { appendToFile("dados.txt", "eco\n"); },
        run.substr(0, 512) + "eco\n" + run.substr(512)},
-      {"an appended end-of-file mark", [this] { appendToFile("dados.txt", "eco\x1Aresto"); },
-       run.substr(0, 512) + "eco" + run.substr(512)},
+      {"an appended end-of-file mark is never written over",
+       [this] { appendToFile("dados.txt", "eco\x1Aresto"); },
+       run.substr(0, 512) + "eco\x1Aresto" + run.substr(512)},
       {"the file cut to nothing",
        [this] { ASSERT_EQ(::truncate(pathOf("dados.txt").c_str(), 0), 0); }, run.substr(512)},
       {"the file cut to 100 bytes",
@@ -471,6 +511,23 @@ TEST_F(FollowedFileTest, AnotherWritersChangesAreFollowed) {
     writeTo(file, run.substr(512));
     close(file);
     EXPECT_EQ(readFile("dados.txt"), c.expected);
+  }
+}
+
+// The mark rule holds for the file as the run found it: a line appended after the mark by another
+// process, before the run's first write, is kept, and the run's bytes follow it.
+TEST_F(FollowedFileTest, AMarkIsNotWrittenFromOnceAnotherWriterAppendedAfterIt) {
+  for (const std::string& appended : {std::string("NOTA\n"), std::string(280, 'n')}) {
+    SCOPED_TRACE(appended.size());
+    writeFile("dados.txt", "previo\r\n\x1A");
+    FollowedFile file = open("dados.txt");
+    ASSERT_EQ(file.position, 8u);
+    appendToFile("dados.txt", appended);
+    file.follow(context());
+    EXPECT_FALSE(file.writesAtMark());
+    writeTo(file, "bloque\r\n");
+    close(file);
+    EXPECT_EQ(readFile("dados.txt"), "previo\r\n\x1A" + appended + "bloque\r\n");
   }
 }
 
@@ -507,25 +564,23 @@ TEST_F(FollowedFileTest, AFileOpenedAgainAfterARemovalIsCreatedAndLocked) {
 TEST_F(FollowedFileTest, AFailureWhileFollowingAnAppendIsReportedAndTheFileStaysOpen) {
   const struct {
     const char* what;
+    const char* before;    // the file as the run finds it
     const char* appended;  // by the other writer
     FileOperation failing;
     int nth;  // the failing call, counted from the opening's first
     SystemError error;
     ErrorCode code;
   } cases[] = {
-      {"looking at the path", "eco\n", FileOperation::kStatusOfPath, 1, EIO,
+      {"looking at the path", "", "eco\n", FileOperation::kStatusOfPath, 1, EIO,
        ErrorCode::kDeviceIoError},
-      {"looking at the path, refused", "eco\n", FileOperation::kStatusOfPath, 1, EACCES,
+      {"looking at the path, refused", "", "eco\n", FileOperation::kStatusOfPath, 1, EACCES,
        ErrorCode::kPathFileAccessError},
-      {"reading the new tail", "eco\n", FileOperation::kReadAt, 1, EIO, ErrorCode::kDeviceIoError},
-      {"writing at the new mark", "eco\x1A", FileOperation::kSeek, 1, EIO,
-       ErrorCode::kDeviceIoError},
-      {"leaving the end for the mark", "eco\x1A", FileOperation::kSetWriteFlags, 2, EIO,
+      {"leaving the mark for the end", "viejo\x1A", "eco\n", FileOperation::kSetWriteFlags, 1, EIO,
        ErrorCode::kDeviceIoError},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ::unlink(pathOf("dados.txt").c_str());
+    writeFile("dados.txt", c.before);
     FakeFileSystem fs(posix_);
     const FollowContext context{fs, {}, false, lockHolder_};
     FollowedFile file = FollowedFile::open(pathOf("dados.txt"), context);
@@ -587,15 +642,78 @@ TEST_F(FollowedFileTest, AFailedReopeningLeavesTheFileClosed) {
   }
 }
 
-TEST_F(FollowedFileTest, AReplacementLockedByAnotherProcessIsRefusedAndItsHolderNamed) {
+// A file put in place of the open one and locked by another run: its lock is waited for a short
+// while (the other may be a run just ending), then the step stops with "Permission denied" and
+// names the holder; the file is closed and neither file touched.
+TEST_F(FollowedFileTest, AReplacementLockedByAnotherProcessIsWaitedForThenRefused) {
+  for (const LockKind kind : {LockKind::kProcess, LockKind::kOpenFile}) {
+    SCOPED_TRACE(kind == LockKind::kProcess ? "a process lock" : "a lock of the open file");
+    ::unlink(pathOf("dados.txt").c_str());
+    lockHolder_.reset();
+    FollowedFile file = open("dados.txt");
+    writeFile("nuevo.tmp", "nuevo");
+    LockHoldingProcess other(pathOf("nuevo.tmp"), kind);
+    ASSERT_EQ(::rename(pathOf("nuevo.tmp").c_str(), pathOf("dados.txt").c_str()), 0);
+    const int pauses = fs_.calls(FileOperation::kPause);
+    EXPECT_EQ(failureOf([&] { file.follow(context()); }), ErrorCode::kPermissionDenied);
+    EXPECT_EQ(fs_.calls(FileOperation::kPause) - pauses, kReplacementLockTries);
+    EXPECT_EQ(lockHolder_, other.pid());
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(readFile("dados.txt"), "nuevo");
+  }
+}
+
+TEST_F(FollowedFileTest, AReplacementWhoseLockIsLetGoWhileWaitingIsTaken) {
   FollowedFile file = open("dados.txt");
   writeFile("nuevo.tmp", "nuevo");
   LockHoldingProcess other(pathOf("nuevo.tmp"));
   ASSERT_EQ(::rename(pathOf("nuevo.tmp").c_str(), pathOf("dados.txt").c_str()), 0);
+  fs_.beforeCall(FileOperation::kPause, 3, [&other] { other.letGo(); });
+  file.follow(context());
+  EXPECT_EQ(fs_.calls(FileOperation::kPause), 3);
+  EXPECT_FALSE(lockHolder_);
+  writeTo(file, "!");
+  EXPECT_THROW(LockHoldingProcess again(pathOf("dados.txt")), std::runtime_error);
+  close(file);
+  EXPECT_EQ(readFile("dados.txt"), "nuevo!");
+}
+
+// While a stop runs, nothing waits: a locked replacement is refused at once.
+TEST_F(FollowedFileTest, AStopDoesNotWaitForTheLockOfAReplacement) {
+  FollowedFile file = open("dados.txt");
+  writeFile("nuevo.tmp", "nuevo");
+  LockHoldingProcess other(pathOf("nuevo.tmp"));
+  ASSERT_EQ(::rename(pathOf("nuevo.tmp").c_str(), pathOf("dados.txt").c_str()), 0);
+  noWait_ = true;
   EXPECT_EQ(failureOf([&] { file.follow(context()); }), ErrorCode::kPermissionDenied);
-  EXPECT_EQ(lockHolder_, other.pid());
-  EXPECT_FALSE(file.isOpen());
-  EXPECT_EQ(readFile("dados.txt"), "nuevo");
+  EXPECT_EQ(fs_.calls(FileOperation::kPause), 0);
+}
+
+// A symbolic link is followed when the run opens dados.txt at its start, never when it opens it
+// again after a replacement: the link may lead to a file the run must not write.
+TEST_F(FollowedFileTest, ALinkPutInPlaceOfTheFileIsNotFollowed) {
+  writeFile("destino.txt", "ajeno\r\n");
+  ASSERT_EQ(::symlink(pathOf("destino.txt").c_str(), pathOf("dados.txt").c_str()), 0);
+  FollowedFile linked = open("dados.txt");  // at the start: the link's target
+  writeTo(linked, "bloque\r\n");
+  close(linked);
+  EXPECT_EQ(readFile("destino.txt"), "ajeno\r\nbloque\r\n");
+  ASSERT_EQ(::unlink(pathOf("dados.txt").c_str()), 0);
+
+  // A link to a file, and one to nothing yet (which a creation would make).
+  for (const std::string target : {"destino.txt", "nuevo.txt"}) {
+    SCOPED_TRACE(target);
+    ::unlink(pathOf("dados.txt").c_str());
+    FollowedFile file = open("dados.txt");
+    writeTo(file, "bloque\r\n");
+    ASSERT_EQ(::symlink(pathOf(target).c_str(), pathOf("enlace").c_str()), 0);
+    ASSERT_EQ(::rename(pathOf("enlace").c_str(), pathOf("dados.txt").c_str()), 0);
+    EXPECT_EQ(failureOf([&] { file.follow(context()); }), ErrorCode::kPathFileAccessError);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(fs_.openLinkRules().back(), FinalLink::kRefuse);
+    EXPECT_EQ(readFile("destino.txt"), "ajeno\r\nbloque\r\n");
+    EXPECT_FALSE(stdfs::exists(pathOf("nuevo.txt")));
+  }
 }
 
 TEST_F(FollowedFileTest, AnInterruptedCloseOfTheReplacedFileStillOpensTheNewOne) {

@@ -5,7 +5,9 @@
 // explicitly instead. What can still raise SIGFPE is an integer division by zero or an overflowing
 // integer division; should one happen, the run ends through the fatal stop with the message of
 // its kind, the results file flushed and closed like for any other failure. The work in progress
-// is abandoned where it stood (no destructor of it runs), as a fatal stop abandons it anyway.
+// is abandoned where it stood (no destructor of it runs), as a fatal stop abandons it anyway. A
+// SIGFPE that another process sent (kill -FPE) is no fault: it is a termination request
+// (termination_signal.h), and the run goes on to its next wait.
 #pragma once
 
 #include <functional>
@@ -19,7 +21,7 @@ namespace dados {
 // an invalid operation "Overflow", anything else "Illegal function call".
 ErrorCode arithmeticFaultCode(int siCode);
 
-// Runs `run` and returns its result; a SIGFPE raised meanwhile ends it and returns
+// Runs `run` and returns its result; a SIGFPE raised by its code meanwhile ends it and returns
 // `stop(FatalError(code))` instead. The handler is in place only while `run` runs.
 int runCatchingArithmeticFaults(const std::function<int()>& run,
                                 const std::function<int(const FatalError&)>& stop);

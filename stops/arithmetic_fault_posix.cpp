@@ -2,6 +2,7 @@
 #include <signal.h>
 
 #include "stops/arithmetic_fault.h"
+#include "stops/termination_signal.h"
 
 namespace dados {
 namespace {
@@ -12,7 +13,9 @@ namespace {
 sigjmp_buf* watchedRun = nullptr;
 volatile sig_atomic_t faultCode = 0;
 
-void onArithmeticFault(int, siginfo_t* info, void*) {
+void onArithmeticFault(int signal, siginfo_t* info, void*) {
+  // Sent by another process: a request to end, like SIGTERM; the run goes on to its next wait.
+  if (recordWhenSentFromOutside(signal, *info)) return;
   faultCode = info->si_code;
   siglongjmp(*watchedRun, 1);
 }

@@ -173,6 +173,14 @@ CursesTerminal::CursesTerminal(TerminalSides sides) : sides_(sides) {
     stayInNormalScreen();
     showCursor(CursorShape::kHidden);
   }
+  keepSessionModes();
+}
+
+void CursesTerminal::keepSessionModes() {
+  // ncurses sets its modes on the terminal it paints on; keys alone are set raw on the keyboard.
+  const int fd = sides_.screen ? fileno(output_) : STDIN_FILENO;
+  termios modes{};
+  if (::tcgetattr(fd, &modes) == 0) continueWatch_.keepModes(fd, modes);
 }
 
 void CursesTerminal::stayInNormalScreen() {
@@ -253,6 +261,7 @@ void CursesTerminal::showCursor(CursorShape shape) {
 
 void CursesTerminal::release() {
   if (!active()) return;
+  continueWatch_.forgetModes();
   if (sides_.screen) {
     // A hidden cursor keeps the style of the last answer; the next owner gets the default.
     if (cursorStyleSet_) sendCursorStyle(kDefaultCursorStyle);
@@ -277,9 +286,24 @@ void CursesTerminal::reclaim() {
     setKeyboardRaw(true);
     sendToKeyboardTerminal(keypad_xmit);
   }
+  keepSessionModes();
+}
+
+bool CursesTerminal::takeBackIfContinued() {
+  if (!continueWatch_.takeContinued() || !active()) return false;
+  if (sides_.screen && !drawn_) {
+    // Nothing drawn yet: the modes alone, the cursor left where the lines written meanwhile left
+    // it (a hand-back would move it to the bottom row).
+    reset_prog_mode();
+    return true;
+  }
+  release();
+  reclaim();
+  return true;
 }
 
 void CursesTerminal::restore() {
+  continueWatch_.forgetModes();
   if (session_ != nullptr) {
     if (sides_.screen && active() && !drawn_) {
       // Nothing was drawn: the terminal keeps its picture and its cursor where the lines written
@@ -316,6 +340,7 @@ void CursesTerminal::placeCursorBelowText() {
 }
 
 void CursesRenderer::draw(const ScreenModel& model) {
+  terminal_.takeBackIfContinued();
   if (!terminal_.active()) return;
   const WindowSize window{LINES, COLS};
   if (window.height != drawnWindow_.height || window.width != drawnWindow_.width) {
@@ -353,9 +378,13 @@ void CursesRenderer::beep() {
 }
 
 std::optional<Key> CursesKeySource::readKey(int timeoutMs) {
+  // ncurses keeps the failed read of an interrupted wait and hands it out once more, at the next
+  // call, without reading: that failure is not the end of the input.
+  bool interrupted = false;
   for (;;) {
     // A signal that came while the program was busy ends the run before it waits.
     throwIfTerminationRequested();
+    if (terminal_.takeBackIfContinued() && redraw_) redraw_();
     wtimeout(terminal_.keyWindow_, timeoutMs);
     wint_t value = 0;
     errno = 0;
@@ -363,14 +392,17 @@ std::optional<Key> CursesKeySource::readKey(int timeoutMs) {
     if (status == ERR) {
       if (timeoutMs != kWaitForever) return std::nullopt;
       throwIfTerminationRequested();
-      if (errno == EINTR) continue;  // another signal, a change of the window size say
+      // Another signal (a continue after a stop, say), or the failure it left behind.
+      const bool retry = errno == EINTR || interrupted;
+      interrupted = errno == EINTR;
+      if (retry) continue;
       throw FatalError(ErrorCode::kInputPastEndOfFile);
     }
     if (std::optional<Key> key =
             keyForCursesInput(status == KEY_CODE_YES, value, terminal_.extendedKeys_)) {
       return key;
     }
-    if (status == KEY_CODE_YES && value == KEY_RESIZE && onResize_) onResize_();
+    if (status == KEY_CODE_YES && value == KEY_RESIZE && redraw_) redraw_();
   }
 }
 

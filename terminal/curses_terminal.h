@@ -14,7 +14,11 @@
 // CursesRenderer (a ScreenRenderer) and CursesKeySource (a KeySource) work through the session.
 // release() hands the terminal back in its normal mode (for the command interpreter), reclaim()
 // takes it again; restore() is the final hand-back, and the destructor does it too: cooked mode,
-// echo, the terminal's default cursor shape.
+// echo, the terminal's default cursor shape. After a stop and continue (SIGCONT) the session takes
+// the terminal again as after a hand-over: a stop by SIGTSTP hands it back first (ncurses' own
+// handler), one by SIGSTOP cannot, and the shell that reported the stop may have set its own modes
+// and drawn on it. The modes are set again as the process goes on (so that a wait that began just
+// then reads raw keys too), and the next wait for a key or drawing repaints the window.
 //
 // With standard output redirected the console is a KeyboardTerminalStreamConsole, so that the
 // command interpreter gets the keyboard back too.
@@ -33,6 +37,7 @@
 #include "console/screen_model.h"
 #include "console/screen_view.h"
 #include "console/stream_console.h"
+#include "terminal/continue_signal.h"
 #include "terminal/curses_key_map.h"
 
 struct screen;
@@ -83,11 +88,16 @@ class CursesTerminal {
   friend class CursesKeySource;
 
   bool active() const { return session_ != nullptr && !released_; }
+  // When SIGCONT came since the last call and the session holds the terminal: its modes set
+  // again and the whole window repainted at the next drawing; true then.
+  bool takeBackIfContinued();
   void stayInNormalScreen();
   void showCursor(CursorShape shape);
   void sendCursorStyle(int style);
   void sendToKeyboardTerminal(const char* capability);
   void setKeyboardRaw(bool raw);
+  // The modes the session holds the terminal in, for a continue to set again at once.
+  void keepSessionModes();
   void defineExtraKeys();
   void placeCursorBelowText();
 
@@ -107,6 +117,7 @@ class CursesTerminal {
   bool drawn_ = false;                     // the renderer has drawn at least once
   int lastTextRow_ = -1;                   // the last window row drawn with text; -1 for none
   ExtendedKeyCodes extendedKeys_;
+  ContinueSignalWatch continueWatch_;
 };
 
 // Draws the screen model on the session's screen side, the view of it that fits the window
@@ -128,13 +139,13 @@ class CursesRenderer : public ScreenRenderer {
 
 // Keys from the session's keyboard side. Waits end with TerminationRequest when a termination
 // signal interrupts them, and with FatalError(kInputPastEndOfFile) when the terminal is gone. A
-// change of the window size calls `onResize` (the screen drawn again for the new size) and the
-// wait goes on.
+// change of the window size, or the terminal taken again after a stop, calls `redraw` (the screen
+// drawn again) and the wait goes on.
 class CursesKeySource : public KeySource {
  public:
   // REQUIRES: terminal.sides().keyboard; `terminal` outlives the key source.
-  explicit CursesKeySource(CursesTerminal& terminal, std::function<void()> onResize = {})
-      : terminal_(terminal), onResize_(std::move(onResize)) {}
+  explicit CursesKeySource(CursesTerminal& terminal, std::function<void()> redraw = {})
+      : terminal_(terminal), redraw_(std::move(redraw)) {}
 
   Key nextAnswerKey() override;
   std::optional<Key> waitingAnswerKey() override;
@@ -146,7 +157,7 @@ class CursesKeySource : public KeySource {
   std::optional<Key> readKey(int timeoutMs);
 
   CursesTerminal& terminal_;
-  std::function<void()> onResize_;
+  std::function<void()> redraw_;
 };
 
 // The stream console of redirected output when the keyboard is a terminal: handing the terminal

@@ -2,24 +2,37 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
+
+#include "stops/fatal_error.h"
 
 namespace dados {
 namespace {
 
 constexpr std::string_view kHandOverMark = "<handed over>";
 
+// The parent's side of a session while it runs: the pseudo-terminal's master, the child, and the
+// output read so far, which it may add to.
+using TerminalDriver = std::function<void(int master, pid_t child, std::string& output)>;
+
 // Runs `session` in a child process whose standard input and output are a fresh 80x25
-// pseudo-terminal of type xterm, and returns every byte the child sent to it.
-std::string terminalOutputOf(const std::function<void()>& session) {
+// pseudo-terminal of type xterm, with `driver` acting on it meanwhile, and returns every byte the
+// child sent to it.
+std::string terminalOutputOf(const std::function<void()>& session,
+                             const TerminalDriver& driver = {}) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
     ADD_FAILURE() << "no pseudo-terminal";
@@ -43,6 +56,7 @@ std::string terminalOutputOf(const std::function<void()>& session) {
     _exit(0);
   }
   std::string output;
+  if (driver) driver(master, child, output);
   char buffer[4096];
   for (;;) {
     const ssize_t n = ::read(master, buffer, sizeof buffer);
@@ -59,6 +73,19 @@ std::string terminalOutputOf(const std::function<void()>& session) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   ::close(master);
   return output;
+}
+
+// Reads the master into `output` until it holds `text`; false when the child closed the terminal
+// first.
+bool readUntil(int master, std::string& output, std::string_view text) {
+  char buffer[4096];
+  while (output.find(text) == std::string::npos) {
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    output.append(buffer, static_cast<size_t>(n));
+  }
+  return true;
 }
 
 // The argument of the last cursor-style sequence (ESC [ n SP q) in the text; -1 when none.
@@ -128,6 +155,173 @@ TEST(CursesTerminalTest, TakingTheTerminalBackPaintsNothingOfTheOldFrame) {
   const std::string_view afterHandOver = std::string_view(output).substr(mark);
   EXPECT_EQ(afterHandOver.find("OLD FRAME"), std::string_view::npos);
   EXPECT_NE(afterHandOver.find("NEW QUESTION"), std::string_view::npos);
+}
+
+constexpr std::string_view kWaitingMark = "<waiting>";
+// Exit statuses of the sessions below, for what went wrong.
+constexpr int kRawModeLost = 4;
+constexpr int kWaitEnded = 5;
+constexpr int kOtherKey = 6;
+
+// Whether the terminal on standard input reads raw: no line editing, no echo.
+bool keyboardIsRaw() {
+  termios modes{};
+  return ::tcgetattr(STDIN_FILENO, &modes) == 0 && (modes.c_lflag & (ICANON | ECHO)) == 0;
+}
+
+// Whether the process is asleep in a wait (the third field of its /proc stat line).
+bool isWaiting(pid_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t nameEnd = line.rfind(')');
+  return nameEnd != std::string::npos && line.size() > nameEnd + 2 && line[nameEnd + 2] == 'S';
+}
+
+// What the shell that reported a stop does meanwhile: it sets the terminal to its own modes (line
+// editing, echo).
+void setTheShellsModes(int master) {
+  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  termios modes{};
+  ::tcgetattr(slave, &modes);
+  modes.c_lflag |= ICANON | ECHO | ISIG;
+  modes.c_iflag |= ICRNL;
+  ::tcsetattr(slave, TCSANOW, &modes);
+  ::close(slave);
+}
+
+void waitUntilStopped(pid_t child) {
+  int status = 0;
+  ::waitpid(child, &status, WUNTRACED);
+  ASSERT_TRUE(WIFSTOPPED(status));
+}
+
+// A stop by SIGSTOP (which cannot be caught) while a key is awaited: on SIGCONT the terminal reads
+// raw again and the window is painted whole, and the wait goes on to the key typed next.
+TEST(CursesTerminalTest, AfterAStopTheWaitForAKeyGoesOnRawAndTheScreenIsRepainted) {
+  size_t continuedAt = 0;
+  const std::string output = terminalOutputOf(
+      [] {
+        CursesTerminal terminal(TerminalSides{true, true});
+        CursesRenderer renderer(terminal);
+        ScreenModel model;
+        writeRow(model, 3, "QUESTION");
+        CursesKeySource keys(terminal, [&] { renderer.draw(model); });
+        renderer.draw(model);
+        std::fputs(std::string(kWaitingMark).c_str(), stdout);
+        std::fflush(stdout);
+        std::optional<Key> key;
+        try {
+          key = keys.nextAnswerKey();
+        } catch (const FatalError&) {
+          // the wait ended as if the input had ended
+        }
+        const bool raw = keyboardIsRaw();
+        terminal.restore();
+        std::fflush(stdout);
+        if (!key) _exit(kWaitEnded);
+        if (!raw) _exit(kRawModeLost);
+        _exit(*key == typedKey('x') ? 0 : kOtherKey);
+      },
+      [&](int master, pid_t child, std::string& seen) {
+        ASSERT_TRUE(readUntil(master, seen, kWaitingMark));
+        for (int poll = 0; poll < 200 && !isWaiting(child); ++poll) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        continuedAt = seen.size();
+        ::kill(child, SIGSTOP);
+        waitUntilStopped(child);
+        setTheShellsModes(master);
+        ::kill(child, SIGCONT);
+        ASSERT_EQ(::write(master, "x\r", 2), 2);
+      });
+  EXPECT_NE(output.find("QUESTION", continuedAt), std::string::npos)
+      << "the screen was not repainted";
+}
+
+// The screen alone (the keys redirected): the next drawing after a stop sets the modes again and
+// paints the whole window, the rows that did not change too.
+TEST(CursesTerminalTest, AfterAStopTheNextDrawingRepaintsTheWholeScreen) {
+  size_t continuedAt = 0;
+  const std::string output = terminalOutputOf(
+      [] {
+        CursesTerminal terminal(TerminalSides{true, false});
+        CursesRenderer renderer(terminal);
+        ScreenModel model;
+        writeRow(model, 3, "UNCHANGED");
+        renderer.draw(model);
+        std::fputs(std::string(kWaitingMark).c_str(), stdout);
+        std::fflush(stdout);
+        ::raise(SIGSTOP);
+        writeRow(model, 5, "NEW");
+        renderer.draw(model);
+        termios modes{};
+        const bool echo = ::tcgetattr(STDIN_FILENO, &modes) != 0 || (modes.c_lflag & ECHO) != 0;
+        terminal.restore();
+        std::fflush(stdout);
+        _exit(echo ? kRawModeLost : 0);
+      },
+      [&](int master, pid_t child, std::string& seen) {
+        ASSERT_TRUE(readUntil(master, seen, kWaitingMark));
+        waitUntilStopped(child);  // it stopped itself
+        continuedAt = seen.size();
+        setTheShellsModes(master);
+        ::kill(child, SIGCONT);
+      });
+  EXPECT_NE(output.find("UNCHANGED", continuedAt), std::string::npos)
+      << "the rows that did not change were not repainted";
+  EXPECT_NE(output.find("NEW", continuedAt), std::string::npos);
+}
+
+// The modes that decide how keys are read and echoed.
+bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] &&
+         a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
+// A continue that comes while the program is busy, after its last check and before its next wait
+// for a key, interrupts no wait: the modes are set again as the process goes on, before it runs
+// any further, whichever sides the session holds. Handed over to another program, the terminal
+// keeps the modes its new owner set.
+TEST(CursesTerminalTest, AContinueSetsTheSessionsModesAgainAtOnceUnlessHandedOver) {
+  constexpr int kEchoingSession = 7;  // the session's own modes echo: the case shows nothing
+  const struct {
+    const char* name;
+    TerminalSides sides;
+    bool handedOver;
+  } cases[] = {
+      {"screen and keyboard", {true, true}, false},
+      {"screen alone", {true, false}, false},
+      {"keyboard alone", {false, true}, false},
+      {"screen and keyboard handed over", {true, true}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    terminalOutputOf(
+        [&] {
+          CursesTerminal terminal(c.sides);
+          termios session{};
+          ::tcgetattr(STDIN_FILENO, &session);
+          if ((session.c_lflag & ECHO) != 0) _exit(kEchoingSession);
+          if (c.handedOver) terminal.release();
+          std::fputs(std::string(kWaitingMark).c_str(), stdout);
+          std::fflush(stdout);
+          ::raise(SIGSTOP);
+          termios after{};
+          ::tcgetattr(STDIN_FILENO, &after);
+          const bool kept = c.handedOver ? (after.c_lflag & ECHO) != 0 : sameModes(after, session);
+          terminal.restore();
+          std::fflush(stdout);
+          _exit(kept ? 0 : kRawModeLost);
+        },
+        [&](int master, pid_t child, std::string& seen) {
+          ASSERT_TRUE(readUntil(master, seen, kWaitingMark));
+          waitUntilStopped(child);  // it stopped itself
+          setTheShellsModes(master);
+          ::kill(child, SIGCONT);
+        });
+  }
 }
 
 TEST(ClassifyTerminalType, OnlyATypeThatPlacesTheCursorIsDrawnAsAScreen) {
