@@ -2,8 +2,8 @@
 //
 // FdOutputStream keeps a fixed buffer, writes it when full and on flush(), loops over partial
 // writes and EINTR (a termination signal ends a write that waits, and all later output is dropped),
-// and ignores the errors of a stdout that has gone away (nothing could report them).
-// StringOutputStream collects the bytes for tests.
+// and goes on past the errors of a stdout that has gone away; the first of them is kept for a
+// caller that can report it (error()). StringOutputStream collects the bytes for tests.
 #pragma once
 
 #include <array>
@@ -27,12 +27,17 @@ class FdOutputStream final : public OutputStream {
   void write(std::string_view bytes) override;
   void flush() override;
 
+  // The errno of the first write that failed, 0 while none did. A write that stored nothing is
+  // taken as a full device (ENOSPC).
+  int error() const { return error_; }
+
  private:
   static constexpr size_t kBufferSize = 4096;
   int fd_;
   std::array<char, kBufferSize> buffer_;
   size_t fill_ = 0;
   bool abandoned_ = false;  // a termination signal ended a write that waited
+  int error_ = 0;
 };
 
 class StringOutputStream : public OutputStream {
