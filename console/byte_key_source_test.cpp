@@ -183,6 +183,38 @@ TEST(ByteKeySourceDeathTest, TerminationSignalEndsTheWait) {
       testing::ExitedWithCode(42), "");
 }
 
+// A termination check that sends SIGTERM right after its first look at the record: the signal
+// comes after the source last checked and before its wait began, which it then must not miss.
+TerminationCheck signalAfterTheFirstLook() {
+  return [raised = false]() mutable {
+    const int recorded = pendingTerminationSignal();
+    if (!raised) {
+      raised = true;
+      ::raise(SIGTERM);
+    }
+    return recorded;
+  };
+}
+
+// No byte ever comes: a wait that missed the signal would go on until the alarm ends it.
+TEST(ByteKeySourceDeathTest, ASignalJustBeforeTheWaitEndsItAtOnce) {
+  EXPECT_EXIT(
+      {
+        installTerminationHandlers();
+        ::alarm(5);
+        InputPipe input("", /*keepOpen=*/true);
+        ByteKeySource source(input.reader(), signalAfterTheFirstLook());
+        int status = 1;
+        try {
+          source.nextAnswerKey();
+        } catch (const TerminationRequest& request) {
+          status = request.signal() == SIGTERM ? 42 : request.signal();
+        }
+        _exit(status);
+      },
+      testing::ExitedWithCode(42), "");
+}
+
 void ignoreSignal(int) {}
 
 TEST(ByteKeySourceDeathTest, OtherInterruptionsAreRetried) {
