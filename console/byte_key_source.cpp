@@ -40,7 +40,8 @@ uint8_t ByteKeySource::nextByte() {
     // A signal that came while the program was busy, or that comes as the wait begins, ends the
     // run before it reads. The read after a wait that found a byte (or the end) does not wait,
     // unless another reader of the same input took that byte first.
-    if (waitForDescriptor(fd_, POLLIN, kWaitWithoutEnd, signalled) == DescriptorWait::kSignalled) {
+    if (waitForDescriptor(fd_, POLLIN, kWaitWithoutEnd, signalled) ==
+        DescriptorWait::kInterrupted) {
       throwIfSignalled();
       continue;  // another signal (a continue after a stop)
     }

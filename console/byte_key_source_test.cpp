@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "stops/fatal_error.h"
+#include "stops/signal_after_look.h"
 #include "stops/termination_signal.h"
 
 namespace dados {
@@ -183,27 +184,15 @@ TEST(ByteKeySourceDeathTest, TerminationSignalEndsTheWait) {
       testing::ExitedWithCode(42), "");
 }
 
-// A termination check that sends SIGTERM right after its first look at the record: the signal
-// comes after the source last checked and before its wait began, which it then must not miss.
-TerminationCheck signalAfterTheFirstLook() {
-  return [raised = false]() mutable {
-    const int recorded = pendingTerminationSignal();
-    if (!raised) {
-      raised = true;
-      ::raise(SIGTERM);
-    }
-    return recorded;
-  };
-}
-
-// No byte ever comes: a wait that missed the signal would go on until the alarm ends it.
+// A termination signal just after the source last looked, before its wait began. No byte ever
+// comes: a wait that missed the signal would go on until the alarm ends it.
 TEST(ByteKeySourceDeathTest, ASignalJustBeforeTheWaitEndsItAtOnce) {
   EXPECT_EXIT(
       {
         installTerminationHandlers();
         ::alarm(5);
         InputPipe input("", /*keepOpen=*/true);
-        ByteKeySource source(input.reader(), signalAfterTheFirstLook());
+        ByteKeySource source(input.reader(), signalAfterTheFirstLook(SIGTERM));
         int status = 1;
         try {
           source.nextAnswerKey();

@@ -15,18 +15,19 @@
 namespace dados {
 
 enum class DescriptorWait {
-  kReady,      // fd reports one of the events, or its end or an error (the next call tells)
-  kTimedOut,   // timeoutMs passed first
-  kSignalled,  // `recorded` said a signal came, or a handler ran during the wait
+  kReady,        // fd reports one of the events, or its end or an error (the next call tells)
+  kTimedOut,     // timeoutMs passed first
+  kInterrupted,  // `dueNow` answered true, or a signal's handler ran during the wait
 };
 
 inline constexpr int kWaitWithoutEnd = -1;
 
 // Waits until fd is ready for `events` (POLLIN, POLLOUT), timeoutMs passes (kWaitWithoutEnd: no
-// limit; 0: only looks) or a signal is handled. `recorded` is the step's check of what its
-// handlers recorded; it is called with every catchable signal held back, and when it answers true
-// nothing is waited for. It may throw: the signals are let in again first.
+// limit; 0: only looks) or a signal is handled. `dueNow` is the step's last look before the wait:
+// at what its handlers recorded, and at input already taken in that a wait on fd would not see.
+// It is called with every catchable signal held back, and when it answers true nothing is waited
+// for. It may throw: the signals are let in again first.
 DescriptorWait waitForDescriptor(int fd, short events, int timeoutMs,
-                                 const std::function<bool()>& recorded);
+                                 const std::function<bool()>& dueNow);
 
 }  // namespace dados

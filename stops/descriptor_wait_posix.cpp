@@ -33,9 +33,9 @@ constexpr int kMillisecondsPerSecond = 1000;
 }  // namespace
 
 DescriptorWait waitForDescriptor(int fd, short events, int timeoutMs,
-                                 const std::function<bool()>& recorded) {
+                                 const std::function<bool()>& dueNow) {
   const SignalsHeldBack held;
-  if (recorded && recorded()) return DescriptorWait::kSignalled;
+  if (dueNow && dueNow()) return DescriptorWait::kInterrupted;
   pollfd watched{fd, events, 0};
   timespec limit{timeoutMs / kMillisecondsPerSecond,
                  (timeoutMs % kMillisecondsPerSecond) * kNanosecondsPerMillisecond};
@@ -44,7 +44,7 @@ DescriptorWait waitForDescriptor(int fd, short events, int timeoutMs,
   if (ready == 0) return DescriptorWait::kTimedOut;
   // EINTR: a handler ran. Any other failure (no memory for the wait) is left to the call that
   // follows, which fails or blocks as it would have without the wait.
-  return errno == EINTR ? DescriptorWait::kSignalled : DescriptorWait::kReady;
+  return errno == EINTR ? DescriptorWait::kInterrupted : DescriptorWait::kReady;
 }
 
 }  // namespace dados

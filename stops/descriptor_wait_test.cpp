@@ -84,11 +84,11 @@ TEST(WaitForDescriptor, EndsForTheDescriptorTheLimitOrASignalAndNeverMissesOne) 
       {"nothing, only a look", Input::kEmpty, POLLIN, 0, Check::kNothingRecorded,
        DescriptorWait::kTimedOut},
       {"a signal recorded before: no wait, even with a byte there", Input::kByte, POLLIN, kLongMs,
-       Check::kRecorded, DescriptorWait::kSignalled},
+       Check::kRecorded, DescriptorWait::kInterrupted},
       {"a signal right after the look, before the wait", Input::kEmpty, POLLIN, kLongMs,
-       Check::kSignalAfterLooking, DescriptorWait::kSignalled},
+       Check::kSignalAfterLooking, DescriptorWait::kInterrupted},
       {"the same, over a wait without end", Input::kEmpty, POLLIN, kWaitWithoutEnd,
-       Check::kSignalAfterLooking, DescriptorWait::kSignalled},
+       Check::kSignalAfterLooking, DescriptorWait::kInterrupted},
   };
   const HandledSignal signal;
   for (const auto& c : cases) {
