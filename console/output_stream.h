@@ -1,14 +1,19 @@
 // A byte sink for standard output in stream mode.
 //
 // FdOutputStream keeps a fixed buffer, writes it when full and on flush(), loops over partial
-// writes and EINTR (a termination signal ends a write that waits, and all later output is dropped),
-// and ignores the errors of a stdout that has gone away (nothing could report them).
+// writes and EINTR, and ignores the errors of a stdout that has gone away (nothing could report
+// them). A termination signal ends a write that waits for a reader, one that comes just as the
+// wait begins too; after it, output goes on only while the reader takes it at once, and once
+// nothing is taken, all later output is dropped.
 // StringOutputStream collects the bytes for tests.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "stops/termination_signal.h"
 
 namespace dados {
 
@@ -21,18 +26,24 @@ class OutputStream {
 
 class FdOutputStream final : public OutputStream {
  public:
-  explicit FdOutputStream(int fd) : fd_(fd) {}
+  // `termination` tells of a termination signal (a test's own check in place of the handlers'
+  // record).
+  explicit FdOutputStream(int fd, TerminationCheck termination = pendingTerminationSignal)
+      : fd_(fd), termination_(std::move(termination)) {}
   ~FdOutputStream() override { flush(); }
 
   void write(std::string_view bytes) override;
   void flush() override;
 
- private:
+  // At most what a pipe with room takes in one write without waiting (PIPE_BUF).
   static constexpr size_t kBufferSize = 4096;
+
+ private:
   int fd_;
+  TerminationCheck termination_;
   std::array<char, kBufferSize> buffer_;
   size_t fill_ = 0;
-  bool abandoned_ = false;  // a termination signal ended a write that waited
+  bool abandoned_ = false;  // after a termination signal the reader took nothing
 };
 
 class StringOutputStream : public OutputStream {
