@@ -280,7 +280,8 @@ TEST(CursesTerminalTest, ASignalJustBeforeTheWaitForAKeyIsNotMissed) {
         [&](int master, pid_t, std::string& seen) {
           ASSERT_TRUE(readUntil(master, seen, kWaitingMark));
           if (c.signal != SIGCONT) return;
-          const size_t waitingAt = seen.size();
+          // The repaint may have come with the mark, in the same read.
+          const size_t waitingAt = seen.find(kWaitingMark) + kWaitingMark.size();
           ASSERT_TRUE(readUntil(master, seen, "QUESTION", waitingAt))
               << "the screen was not repainted";
           ASSERT_EQ(::write(master, "x", 1), 1);
