@@ -1,10 +1,10 @@
 // A byte sink for standard output in stream mode.
 //
 // FdOutputStream keeps a fixed buffer, writes it when full and on flush(), loops over partial
-// writes and EINTR, and ignores the errors of a stdout that has gone away (nothing could report
-// them). A termination signal ends a write that waits for a reader, one that comes just as the
-// wait begins too; after it, output goes on only while the reader takes it at once, and once
-// nothing is taken, all later output is dropped.
+// writes and EINTR, and goes on past the errors of a stdout that has gone away; the first of them
+// is kept for a caller that can report it (error()). A termination signal ends a write that waits
+// for a reader, one that comes just as the wait begins too; after it, output goes on only while
+// the reader takes it at once, and once nothing is taken, all later output is dropped.
 // StringOutputStream collects the bytes for tests.
 #pragma once
 
@@ -35,6 +35,10 @@ class FdOutputStream final : public OutputStream {
   void write(std::string_view bytes) override;
   void flush() override;
 
+  // The errno of the first write that failed, 0 while none did. A write that stored nothing is
+  // taken as a full device (ENOSPC).
+  int error() const { return error_; }
+
   // At most what a pipe with room takes in one write without waiting (PIPE_BUF).
   static constexpr size_t kBufferSize = 4096;
 
@@ -44,6 +48,7 @@ class FdOutputStream final : public OutputStream {
   std::array<char, kBufferSize> buffer_;
   size_t fill_ = 0;
   bool abandoned_ = false;  // after a termination signal the reader took nothing
+  int error_ = 0;
 };
 
 class StringOutputStream : public OutputStream {

@@ -46,7 +46,10 @@ void FdOutputStream::flush() {
       terminated = signalled();
       continue;
     }
-    if (written <= 0) break;
+    if (written <= 0) {
+      if (!abandoned_ && error_ == 0) error_ = written == 0 ? ENOSPC : errno;
+      break;
+    }
     done += static_cast<size_t>(written);
   }
   fill_ = 0;

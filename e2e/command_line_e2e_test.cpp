@@ -68,6 +68,33 @@ TEST(CommandLine, VersionIsTheNameAndTheProjectsVersion) {
   }
 }
 
+// As other command-line tools: an answer that standard output does not take is an error, said on
+// standard error.
+TEST(CommandLine, AnAnswerThatCannotBeWrittenIsReportedWithStatusOne) {
+  const struct {
+    const char* redirection;  // of the program's standard output, in /bin/sh
+    const char* message;
+  } outputs[] = {
+      {">/dev/full", "Disk full"},
+      {">&-", "Path/File access error"},
+  };
+  for (const Program& program : kPrograms) {
+    for (const char* option : {"--help", "--version"}) {
+      for (const auto& output : outputs) {
+        ProgramSandbox sandbox;
+        const std::string command = std::string("exec \"$0\" \"$1\" ") + output.redirection;
+        const RunResult result =
+            sandbox.run("/bin/sh", "", {"-c", command, program.binary, option});
+        const std::string where = program.name + " " + option + " " + output.redirection;
+        EXPECT_EQ(result.status, 1) << where;
+        EXPECT_EQ(result.err, program.name + ": no se puede escribir en la salida estándar: " +
+                                  output.message + "\n")
+            << where;
+      }
+    }
+  }
+}
+
 TEST(CommandLine, AnyOtherArgumentIsIgnored) {
   for (const Program& program : kPrograms) {
     ProgramSandbox plain;

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include "console/output_stream.h"
+#include "results_file/file_error_code.h"
+#include "stops/error_code.h"
 
 namespace dados {
 namespace {
@@ -10,6 +12,9 @@ namespace {
 constexpr std::string_view kHelpOption = "--help";
 constexpr std::string_view kVersionOption = "--version";
 constexpr std::string_view kPackageName = "dados";
+// The exit status of an answer that could not be written, as other command-line tools give it.
+constexpr int kWriteFailedStatus = 1;
+constexpr std::string_view kWriteFailed = ": no se puede escribir en la salida estándar: ";
 
 // The part of the help text that both programs share, after the program's own summary.
 constexpr std::string_view kSharedHelp =
@@ -44,6 +49,7 @@ constexpr std::string_view kOptionsAndEnvironment =
     "\n"
     "Estado de salida:\n"
     "  0           fin normal, o Ctrl-C mientras se escribe una respuesta\n"
+    "  1           --help o --version no pudo escribir su respuesta\n"
     "  255         error fatal, con su informe (como «Disk full» u «Out of memory»)\n"
     "  128+N       terminado por la señal N (SIGTERM, SIGHUP, SIGQUIT...)\n"
     "En todos los casos se conservan en dados.txt los bloques ya escritos.\n"
@@ -92,7 +98,14 @@ int answerOnStandardOutput(CommandLineRequest request, const ProgramHelp& help) 
   out.write(request == CommandLineRequest::kShowHelp ? helpText(help)
                                                      : versionText(help.name, DADOS_VERSION));
   out.flush();
-  return 0;
+  if (out.error() == 0) return 0;
+  std::string message(help.name);
+  message += kWriteFailed;
+  message += messageText(fileErrorCode(out.error(), FileStep::kWrite));
+  message += '\n';
+  FdOutputStream error(STDERR_FILENO);
+  error.write(message);
+  return kWriteFailedStatus;
 }
 
 }  // namespace dados

@@ -3,7 +3,8 @@
 // Only the arguments "--help" and "--version" are read; the first of them decides and every other
 // argument is ignored, as the programs always did. Both answers are texts for the Linux terminal,
 // in UTF-8 (unlike the dialogue's code page 437), written to standard output with exit status 0
-// before anything of a run is set up: no terminal, no signal handlers, no results file.
+// before anything of a run is set up: no terminal, no signal handlers, no results file. An answer
+// that standard output does not take is reported on standard error, with exit status 1.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,9 @@ std::string helpText(const ProgramHelp& help);
 // "name (dados) version", one line.
 std::string versionText(std::string_view name, std::string_view version);
 
-// Writes the answer to the request on standard output and returns the exit status.
+// Writes the answer to the request on standard output and returns the exit status: 0, or 1 after
+// a message on standard error when the write failed ("volmera: no se puede escribir en la salida
+// estándar: Disk full").
 // REQUIRES: request is not kRunDialogue.
 int answerOnStandardOutput(CommandLineRequest request, const ProgramHelp& help);
 

@@ -55,7 +55,7 @@ TEST(CommandLine, TheHelpFramesTheProgramsOwnTextsWithTheSharedOnes) {
   for (const char* variable : {"COMSPEC", "VISUAL", "EDITOR", "TERM"}) {
     EXPECT_THAT(text, HasSubstr(variable));
   }
-  for (const char* status : {"\n  0 ", "\n  255 ", "\n  128+N "}) {
+  for (const char* status : {"\n  0 ", "\n  1 ", "\n  255 ", "\n  128+N "}) {
     EXPECT_THAT(text, HasSubstr(status)) << status;
   }
   EXPECT_THAT(text, EndsWith("\nManual completo: man prueba\n"));

@@ -35,7 +35,10 @@ int lastWordsStatus = 0;
 
 [[noreturn]] void endWithLastWords() {
   if (lastWords != nullptr) {
-    (void)::write(STDERR_FILENO, lastWords->data(), lastWords->size());
+    // The last thing the process does: a failed write has no one left to tell. (A cast to void
+    // does not quiet the unused-result warning of a fortified write.)
+    [[maybe_unused]] const ssize_t written =
+        ::write(STDERR_FILENO, lastWords->data(), lastWords->size());
   }
   ::_exit(lastWordsStatus);
 }
