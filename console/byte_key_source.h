@@ -7,20 +7,25 @@
 // byte as it is, even the LF of a CR LF pair. Bytes are read one at a time and never ahead, so a
 // program started in between reads exactly what is left. There is no type-ahead: nothing is ever
 // waiting and discarding drops nothing. When the input has ended, a wait throws
-// FatalError(kInputPastEndOfFile); a signal that interrupts it is turned into a TerminationRequest.
+// FatalError(kInputPastEndOfFile); a termination signal that came before it or interrupts it is
+// turned into a TerminationRequest, one that comes just as it begins too (stops/descriptor_wait.h).
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "console/key_source.h"
+#include "stops/termination_signal.h"
 
 namespace dados {
 
 class ByteKeySource : public KeySource {
  public:
-  // REQUIRES: `fd` is open for reading and stays open while the source is used.
-  explicit ByteKeySource(int fd) : fd_(fd) {}
+  // REQUIRES: `fd` is open for reading and stays open while the source is used. `termination`
+  // tells of a termination signal (a test's own check in place of the handlers' record).
+  explicit ByteKeySource(int fd, TerminationCheck termination = pendingTerminationSignal)
+      : fd_(fd), termination_(std::move(termination)) {}
 
   Key nextAnswerKey() override;
   std::optional<Key> waitingAnswerKey() override { return std::nullopt; }
@@ -31,6 +36,7 @@ class ByteKeySource : public KeySource {
   uint8_t nextByte();
 
   int fd_;
+  TerminationCheck termination_;
   bool afterCarriageReturn_ = false;  // the last byte taken was a CR
 };
 

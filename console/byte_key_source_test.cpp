@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "stops/fatal_error.h"
+#include "stops/signal_after_look.h"
 #include "stops/termination_signal.h"
 
 namespace dados {
@@ -178,6 +179,26 @@ TEST(ByteKeySourceDeathTest, TerminationSignalEndsTheWait) {
           status = request.signal() == SIGTERM ? 42 : 2;
         }
         killer.join();
+        _exit(status);
+      },
+      testing::ExitedWithCode(42), "");
+}
+
+// A termination signal just after the source last looked, before its wait began. No byte ever
+// comes: a wait that missed the signal would go on until the alarm ends it.
+TEST(ByteKeySourceDeathTest, ASignalJustBeforeTheWaitEndsItAtOnce) {
+  EXPECT_EXIT(
+      {
+        installTerminationHandlers();
+        ::alarm(5);
+        InputPipe input("", /*keepOpen=*/true);
+        ByteKeySource source(input.reader(), signalAfterTheFirstLook(SIGTERM));
+        int status = 1;
+        try {
+          source.nextAnswerKey();
+        } catch (const TerminationRequest& request) {
+          status = request.signal() == SIGTERM ? 42 : request.signal();
+        }
         _exit(status);
       },
       testing::ExitedWithCode(42), "");

@@ -1,14 +1,19 @@
 // A byte sink for standard output in stream mode.
 //
 // FdOutputStream keeps a fixed buffer, writes it when full and on flush(), loops over partial
-// writes and EINTR (a termination signal ends a write that waits, and all later output is dropped),
-// and goes on past the errors of a stdout that has gone away; the first of them is kept for a
-// caller that can report it (error()). StringOutputStream collects the bytes for tests.
+// writes and EINTR, and goes on past the errors of a stdout that has gone away; the first of them
+// is kept for a caller that can report it (error()). A termination signal ends a write that waits
+// for a reader, one that comes just as the wait begins too; after it, output goes on only while
+// the reader takes it at once, and once nothing is taken, all later output is dropped.
+// StringOutputStream collects the bytes for tests.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "stops/termination_signal.h"
 
 namespace dados {
 
@@ -21,7 +26,10 @@ class OutputStream {
 
 class FdOutputStream final : public OutputStream {
  public:
-  explicit FdOutputStream(int fd) : fd_(fd) {}
+  // `termination` tells of a termination signal (a test's own check in place of the handlers'
+  // record).
+  explicit FdOutputStream(int fd, TerminationCheck termination = pendingTerminationSignal)
+      : fd_(fd), termination_(std::move(termination)) {}
   ~FdOutputStream() override { flush(); }
 
   void write(std::string_view bytes) override;
@@ -31,12 +39,15 @@ class FdOutputStream final : public OutputStream {
   // taken as a full device (ENOSPC).
   int error() const { return error_; }
 
- private:
+  // At most what a pipe with room takes in one write without waiting (PIPE_BUF).
   static constexpr size_t kBufferSize = 4096;
+
+ private:
   int fd_;
+  TerminationCheck termination_;
   std::array<char, kBufferSize> buffer_;
   size_t fill_ = 0;
-  bool abandoned_ = false;  // a termination signal ended a write that waited
+  bool abandoned_ = false;  // after a termination signal the reader took nothing
   int error_ = 0;
 };
 

@@ -261,6 +261,40 @@ TEST(Signals, TerminationWhileWaitingKeepsEveryBlockWritten) {
   }
 }
 
+// A termination signal after each key in turn, the keys coming one at a time, so that it meets
+// the run busy with a key, writing a block, or about to wait for the next key: the run ends by
+// itself with 143, its input still open and no key coming after the signal, and the file holds
+// whole blocks only. (The moment just before a wait begins, met on purpose:
+// console/byte_key_source_test.cpp.)
+TEST(Signals, ATerminationWhileKeysComeEndsTheRunWithoutAnotherKey) {
+  constexpr int kBlocks = 4;
+  const std::string blockAnswers = "1\r6\r0\r";
+  std::string answers;
+  for (int i = 0; i < kBlocks; ++i) answers += blockAnswers;
+  for (const std::string& binary : {kVolmera, kTesquin}) {
+    ProgramSandbox alone;
+    ASSERT_EQ(alone.run(binary, blockAnswers + "0\rn").status, 0);
+    const std::string block = *alone.readFile("dados.txt");
+    for (size_t keys = 1; keys <= answers.size(); ++keys) {
+      SCOPED_TRACE(binary + " after key " + std::to_string(keys));
+      ProgramSandbox sandbox;
+      auto program = sandbox.start(binary);
+      // The file open and locked, the first question asked.
+      ASSERT_TRUE(program->waitForOutput("\xA8N\xA7 de dados? ", 2));
+      for (size_t i = 0; i < keys; ++i) program->write(answers.substr(i, 1));
+      program->signal(SIGTERM);
+      EXPECT_TRUE(program->endsWithin(5)) << "the run waits for another key";
+      const RunResult result = program->finish();
+      EXPECT_EQ(result.status, 143);
+      EXPECT_EQ(result.killedBy, 0);
+      const std::string file = *sandbox.readFile("dados.txt");
+      std::string whole;
+      while (whole.size() < file.size()) whole += block;
+      EXPECT_TRUE(file == whole) << "not whole blocks as the undisturbed run writes them";
+    }
+  }
+}
+
 // A signal that comes once a long block (8000 rows) has begun to reach the file, while it is
 // written or just after: the block is finished and kept whole, and the run ends at its next wait.
 // (Every write of a block in turn meeting the signal: frame/program_run_test.cpp.)

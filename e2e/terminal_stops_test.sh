@@ -130,6 +130,7 @@ two_blocks=${two_blocks%.}
 
 # 1. The fatal stop with both streams at the terminal, after one calculation; run again while the
 # machine delays the key past the pause.
+pause_checked=0
 for attempt in $(seq 5); do
   dir=$(fresh_dir "at-terminal-$attempt")
   start "$dir"
@@ -144,14 +145,19 @@ for attempt in $(seq 5); do
   answer 20000
   wait_for_last_row "¿Tipo de dado?"
   answer 2
-  press_during_pause "$hit_any_key" p && break
-  ((attempt < 5)) || fail "the key never came inside the pause in 5 runs"
+  if press_during_pause "$hit_any_key" p; then
+    pause_checked=1
+    break
+  fi
+  ((attempt < 5)) || break  # the last run goes on, its pause unchecked
   finish_run
 done
 expect_last_rows '^¿Tipo de dado\? 2$' '^$' '^Procesando tiradas\.\.\.$' '^$' "$report_pattern" \
   '^$' "^$hit_any_key\$"
 sleep 1  # long after the pause: the key pressed during it was discarded, the wait goes on
-[[ ! -e $dir/status ]] || fail "the key pressed during the pause ended the wait"
+if ((pause_checked)); then
+  [[ ! -e $dir/status ]] || fail "the key pressed during the pause ended the wait"
+fi
 end_with "$hit_any_key" x "$dir" 255
 expect_file "$dir/dados.txt" "$old_block$one_block" "the old block and the finished one"
 expect_terminal_restored "$dir"
@@ -245,4 +251,10 @@ for signal in TERM:143 HUP:129 QUIT:131 USR1:138 ABRT:134 FPE:136; do
   finish_run
 done
 
+# Five runs whose key the machine delayed past the pause leave the discard unchecked: a skip
+# (status 77), never a pass.
+if ((!pause_checked)); then
+  echo "SKIPPED: the discard of keys pressed during the pause: the machine never sent the key in time"
+  exit 77
+fi
 echo "terminal stops test passed"

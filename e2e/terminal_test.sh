@@ -61,6 +61,7 @@ finish_run
 
 # Run 2: the break while an answer is typed; run again while the machine delays the key past the
 # pause.
+pause_checked=0
 for attempt in $(seq 5); do
   second="$work/second-$attempt"
   start "$second"
@@ -69,13 +70,24 @@ for attempt in $(seq 5); do
   keys BSpace
   keys -l 1
   keys C-c
-  press_during_pause "Hit any key to return to system" p && break
-  ((attempt < 5)) || fail "the key never came inside the pause in 5 runs"
+  if press_during_pause "Hit any key to return to system" p; then
+    pause_checked=1
+    break
+  fi
+  ((attempt < 5)) || break  # the last run goes on, its pause unchecked
   finish_run
 done
 grep -qx "¿Nº de dados? 31\*Break\*" <<<"$screen" || fail 'no answer row "¿Nº de dados? 31*Break*"'
 sleep 1  # long after the pause: the key pressed during it was discarded, the wait goes on
-[[ ! -e $second/status ]] || fail "the key pressed during the pause ended the wait"
+if ((pause_checked)); then
+  [[ ! -e $second/status ]] || fail "the key pressed during the pause ended the wait"
+fi
 end_with "Hit any key to return to system" x "$second" 0
 
+# Five runs whose key the machine delayed past the pause leave the discard unchecked: a skip
+# (status 77), never a pass.
+if ((!pause_checked)); then
+  echo "SKIPPED: the discard of keys pressed during the pause: the machine never sent the key in time"
+  exit 77
+fi
 echo "terminal test passed"

@@ -16,6 +16,7 @@
 #include "editor/fake_process_launcher.h"
 #include "results_file/scratch_directory.h"
 #include "stops/fatal_error.h"
+#include "stops/signal_after_look.h"
 #include "stops/termination_signal.h"
 
 namespace dados {
@@ -268,6 +269,23 @@ TEST_F(RunCommandPosixTest, AnInterpreterThatCannotBeExecutedIsAnIllegalFunction
               ErrorCode::kIllegalFunctionCall);
     EXPECT_EQ(log_, (std::vector<std::string>{"flush", "suspend", "resume"}));
   }
+}
+
+// A termination signal that comes after the launcher last looked and before its wait for the
+// start began (its termination check sends it): the start ends with EINTR, the program is not
+// waited for. A wait that missed the signal would see the program start and run to its end.
+// In a child process: the recorded signal would stay with every later test.
+TEST_F(RunCommandPosixTest, ASignalJustBeforeTheWaitForTheStartEndsIt) {
+  const std::string interpreter = dir_ + "/interprete";
+  writeScript(interpreter, "exit 0\n");
+  EXPECT_EXIT(
+      {
+        installTerminationHandlers();
+        PosixProcessLauncher launcher({}, dir_ + "/libexec", signalAfterTheFirstLook(SIGTERM));
+        const SystemError error = launcher.run(interpreter, {interpreter}, {});
+        _exit(error == EINTR ? 42 : 2);
+      },
+      testing::ExitedWithCode(42), "");
 }
 
 TEST(LibexecDirectory, SitsBesideTheProgramsDirectory) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "results_file/file_system.h"
+#include "stops/termination_signal.h"
 
 namespace dados {
 
@@ -28,8 +29,9 @@ class ProcessLauncher {
 
   // Runs program (a path, not searched for) with these arguments (the first is its name) and
   // environment on the same terminal, and waits until it has ended. 0 once it has run, else the
-  // errno that kept it from starting; EINTR when a termination signal ended the start (the
-  // program is not waited for then: a signal while it runs is left to its end).
+  // errno that kept it from starting; EINTR when a termination signal ended the start, one that
+  // came before it too (the program is not waited for then: a signal while it runs is left to
+  // its end).
   [[nodiscard]] virtual SystemError run(const std::string& program,
                                         const std::vector<std::string>& arguments,
                                         const std::vector<std::string>& environment) = 0;
@@ -46,8 +48,10 @@ class PosixProcessLauncher : public ProcessLauncher {
  public:
   // The process's own environment; the helper directory found from /proc/self/exe.
   PosixProcessLauncher();
-  // A given environment and helper directory (tests).
-  PosixProcessLauncher(std::vector<std::string> environment, std::string libexecDirectory);
+  // A given environment and helper directory (tests), and where a termination signal is learnt
+  // of (a test's own check in place of the handlers' record).
+  PosixProcessLauncher(std::vector<std::string> environment, std::string libexecDirectory,
+                       TerminationCheck termination = pendingTerminationSignal);
 
   std::vector<std::string> environment() const override { return environment_; }
   std::string libexecDirectory() const override { return libexecDirectory_; }
@@ -57,6 +61,7 @@ class PosixProcessLauncher : public ProcessLauncher {
  private:
   std::vector<std::string> environment_;
   std::string libexecDirectory_;
+  TerminationCheck termination_ = pendingTerminationSignal;
 };
 
 }  // namespace dados

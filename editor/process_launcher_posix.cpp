@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "editor/process_launcher.h"
+#include "stops/descriptor_wait.h"
 #include "stops/termination_signal.h"
 
 extern char** environ;
@@ -85,8 +86,11 @@ PosixProcessLauncher::PosixProcessLauncher() {
 }
 
 PosixProcessLauncher::PosixProcessLauncher(std::vector<std::string> environment,
-                                           std::string libexecDirectory)
-    : environment_(std::move(environment)), libexecDirectory_(std::move(libexecDirectory)) {}
+                                           std::string libexecDirectory,
+                                           TerminationCheck termination)
+    : environment_(std::move(environment)),
+      libexecDirectory_(std::move(libexecDirectory)),
+      termination_(std::move(termination)) {}
 
 SystemError PosixProcessLauncher::run(const std::string& program,
                                       const std::vector<std::string>& arguments,
@@ -115,14 +119,21 @@ SystemError PosixProcessLauncher::run(const std::string& program,
   if (child == 0) execInChild(program.c_str(), argv.data(), envp.data(), report[1]);
 
   ::close(report[1]);
-  // The report pipe ends at the exec; a termination signal ends the wait for it, and the child,
-  // which may not have started the program yet, with it.
+  // The report pipe ends at the exec. A termination signal that came before the wait for it, or
+  // during it, ends the wait, and the child, which may not have started the program yet, with it.
+  const auto signalled = [this] { return termination_ && termination_() != 0; };
   int execError = 0;
-  ssize_t got;
-  do {
+  ssize_t got = -1;
+  bool terminated = false;
+  while (got < 0 && !terminated) {
+    if (waitForDescriptor(report[0], POLLIN, kWaitWithoutEnd, signalled) ==
+        DescriptorWait::kInterrupted) {
+      terminated = signalled();
+      continue;
+    }
     got = ::read(report[0], &execError, sizeof execError);
-  } while (got < 0 && errno == EINTR && pendingTerminationSignal() == 0);
-  const bool terminated = got < 0 && errno == EINTR;
+    if (got < 0 && errno != EINTR) break;
+  }
   ::close(report[0]);
   if (terminated) {
     ::kill(child, SIGKILL);

@@ -48,6 +48,8 @@ void ContinueSignalWatch::keepModes(int fd, const termios& modes) {
 
 void ContinueSignalWatch::forgetModes() { modesTerminal = -1; }
 
+bool ContinueSignalWatch::peekContinued() const { return continued != 0; }
+
 bool ContinueSignalWatch::takeContinued() {
   if (continued == 0) return false;
   continued = 0;

@@ -4,11 +4,13 @@
 // it. SIGCONT comes after every stop, whatever stopped the process.
 //
 // ContinueSignalWatch installs a handler for SIGCONT, without SA_RESTART: a wait for a key returns
-// EINTR, and the waiting step asks takeContinued() and repaints. The handler records the arrival
-// and, while the session holds the terminal, sets the session's modes again at once (tcsetattr is
-// async-signal-safe): a continue that comes after the waiting step's last check, just before its
-// read begins, interrupts nothing, and the keys must still be read raw then. Its state is a few
-// globals (one of the exceptions that stops/termination_signal.h lists): the flag, the terminal
+// EINTR, and the waiting step asks takeContinued() and repaints; its last look before the wait,
+// peekContinued(), is made with the signals held back (stops/descriptor_wait.h), so a continue
+// just as the wait begins ends it too. The handler records the arrival and, while the session
+// holds the terminal, sets the session's modes again at once (tcsetattr is async-signal-safe): a
+// continue while the program is busy leaves the keys read raw until the next wait takes the
+// terminal back, and one during a read that no wait guards (a sequence's tail) too. Its state is a
+// few globals (one of the exceptions that stops/termination_signal.h lists): the flag, the terminal
 // and the modes to set.
 #pragma once
 
@@ -33,6 +35,8 @@ class ContinueSignalWatch {
 
   // Whether SIGCONT came since the watch began or since the last call that returned true.
   bool takeContinued();
+  // The same, leaving the arrival to takeContinued.
+  bool peekContinued() const;
 
  private:
   struct sigaction previous_ {};

@@ -16,6 +16,7 @@
 #include "console/code_page_437.h"
 #include "console/screen_view.h"
 #include "console/terminal_text.h"
+#include "stops/descriptor_wait.h"
 #include "stops/fatal_error.h"
 #include "stops/termination_signal.h"
 
@@ -377,24 +378,50 @@ void CursesRenderer::beep() {
   if (terminal_.active()) ::beep();
 }
 
+void CursesKeySource::throwIfTerminated() const {
+  if (const int signal = termination_(); signal != 0) throw TerminationRequest(signal);
+}
+
 std::optional<Key> CursesKeySource::readKey(int timeoutMs) {
   // ncurses keeps the failed read of an interrupted wait and hands it out once more, at the next
   // call, without reading: that failure is not the end of the input.
   bool interrupted = false;
   for (;;) {
-    // A signal that came while the program was busy ends the run before it waits.
-    throwIfTerminationRequested();
     if (terminal_.takeBackIfContinued() && redraw_) redraw_();
-    wtimeout(terminal_.keyWindow_, timeoutMs);
     wint_t value = 0;
-    errno = 0;
-    const int status = wget_wch(terminal_.keyWindow_, &value);
+    int status = ERR;
+    int readError = 0;
+    // The last look before the wait, with the signals held back: what ncurses holds or takes in
+    // without waiting (the rest of a sequence that matched no key, a new window size), then the
+    // records of the signals. A signal that comes after it ends the wait as it begins.
+    const auto dueNow = [&] {
+      wtimeout(terminal_.keyWindow_, kNoWait);
+      status = wget_wch(terminal_.keyWindow_, &value);
+      return status != ERR || termination_() != 0 || terminal_.continueWatch_.peekContinued();
+    };
+    DescriptorWait wait = DescriptorWait::kInterrupted;
+    if (timeoutMs == kNoWait) {
+      dueNow();
+    } else {
+      wait = waitForDescriptor(fileno(terminal_.input_), POLLIN, timeoutMs, dueNow);
+    }
+    if (wait == DescriptorWait::kTimedOut) return std::nullopt;
+    if (wait == DescriptorWait::kReady) {
+      // Bytes have come: ncurses takes them, a sequence's tail within its own delay.
+      wtimeout(terminal_.keyWindow_, timeoutMs);
+      errno = 0;
+      status = wget_wch(terminal_.keyWindow_, &value);
+      readError = errno;
+    }
+    // A signal that came while the program was busy or during the wait ends the run before a key.
+    throwIfTerminated();
     if (status == ERR) {
+      if (timeoutMs == kNoWait) return std::nullopt;
+      if (wait == DescriptorWait::kInterrupted) continue;  // a continue after a stop, a new size
       if (timeoutMs != kWaitForever) return std::nullopt;
-      throwIfTerminationRequested();
-      // Another signal (a continue after a stop, say), or the failure it left behind.
-      const bool retry = errno == EINTR || interrupted;
-      interrupted = errno == EINTR;
+      // Another signal during ncurses' read, or the failure it left behind.
+      const bool retry = readError == EINTR || interrupted;
+      interrupted = readError == EINTR;
       if (retry) continue;
       throw FatalError(ErrorCode::kInputPastEndOfFile);
     }

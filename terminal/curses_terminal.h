@@ -37,6 +37,7 @@
 #include "console/screen_model.h"
 #include "console/screen_view.h"
 #include "console/stream_console.h"
+#include "stops/termination_signal.h"
 #include "terminal/continue_signal.h"
 #include "terminal/curses_key_map.h"
 
@@ -138,14 +139,16 @@ class CursesRenderer : public ScreenRenderer {
 };
 
 // Keys from the session's keyboard side. Waits end with TerminationRequest when a termination
-// signal interrupts them, and with FatalError(kInputPastEndOfFile) when the terminal is gone. A
-// change of the window size, or the terminal taken again after a stop, calls `redraw` (the screen
-// drawn again) and the wait goes on.
+// signal came before them, just as they began or during them, and with
+// FatalError(kInputPastEndOfFile) when the terminal is gone. A change of the window size, or the
+// terminal taken again after a stop, calls `redraw` (the screen drawn again) and the wait goes on.
 class CursesKeySource : public KeySource {
  public:
-  // REQUIRES: terminal.sides().keyboard; `terminal` outlives the key source.
-  explicit CursesKeySource(CursesTerminal& terminal, std::function<void()> redraw = {})
-      : terminal_(terminal), redraw_(std::move(redraw)) {}
+  // REQUIRES: terminal.sides().keyboard; `terminal` outlives the key source. `termination` tells
+  // of a termination signal (a test's own check in place of the handlers' record).
+  explicit CursesKeySource(CursesTerminal& terminal, std::function<void()> redraw = {},
+                           TerminationCheck termination = pendingTerminationSignal)
+      : terminal_(terminal), redraw_(std::move(redraw)), termination_(std::move(termination)) {}
 
   Key nextAnswerKey() override;
   std::optional<Key> waitingAnswerKey() override;
@@ -155,9 +158,11 @@ class CursesKeySource : public KeySource {
  private:
   // The next key; nullopt when nothing came within `timeoutMs` (-1 waits for ever).
   std::optional<Key> readKey(int timeoutMs);
+  void throwIfTerminated() const;
 
   CursesTerminal& terminal_;
   std::function<void()> redraw_;
+  TerminationCheck termination_;
 };
 
 // The stream console of redirected output when the keyboard is a terminal: handing the terminal

@@ -18,6 +18,8 @@
 #include <thread>
 
 #include "stops/fatal_error.h"
+#include "stops/signal_after_look.h"
+#include "stops/termination_signal.h"
 
 namespace dados {
 namespace {
@@ -75,11 +77,11 @@ std::string terminalOutputOf(const std::function<void()>& session,
   return output;
 }
 
-// Reads the master into `output` until it holds `text`; false when the child closed the terminal
-// first.
-bool readUntil(int master, std::string& output, std::string_view text) {
+// Reads the master into `output` until it holds `text` at `from` or later; false when the child
+// closed the terminal first.
+bool readUntil(int master, std::string& output, std::string_view text, size_t from = 0) {
   char buffer[4096];
-  while (output.find(text) == std::string::npos) {
+  while (output.find(text, from) == std::string::npos) {
     const ssize_t n = ::read(master, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
@@ -238,6 +240,53 @@ TEST(CursesTerminalTest, AfterAStopTheWaitForAKeyGoesOnRawAndTheScreenIsRepainte
       });
   EXPECT_NE(output.find("QUESTION", continuedAt), std::string::npos)
       << "the screen was not repainted";
+}
+
+// A signal that comes after the key source last looked and before its wait began (its
+// termination check sends it): a termination ends the wait at once; a continue repaints the
+// screen before the key typed next is taken. The alarm ends a wait that missed the signal.
+TEST(CursesTerminalTest, ASignalJustBeforeTheWaitForAKeyIsNotMissed) {
+  const struct {
+    const char* name;
+    int signal;
+  } cases[] = {{"termination", SIGTERM}, {"continue", SIGCONT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    terminalOutputOf(
+        [&] {
+          installTerminationHandlers();
+          ::alarm(5);
+          CursesTerminal terminal(TerminalSides{true, true});
+          CursesRenderer renderer(terminal);
+          ScreenModel model;
+          writeRow(model, 3, "QUESTION");
+          renderer.draw(model);
+          std::fputs(std::string(kWaitingMark).c_str(), stdout);
+          std::fflush(stdout);
+          CursesKeySource keys(
+              terminal, [&] { renderer.draw(model); }, signalAfterTheFirstLook(c.signal));
+          int status = kWaitEnded;
+          try {
+            const Key key = keys.nextAnswerKey();
+            status = c.signal == SIGCONT && key == typedKey('x') ? 0 : kOtherKey;
+          } catch (const TerminationRequest& request) {
+            status = request.signal() == c.signal ? 0 : request.signal();
+          } catch (const FatalError&) {
+          }
+          terminal.restore();
+          std::fflush(stdout);
+          _exit(status);
+        },
+        [&](int master, pid_t, std::string& seen) {
+          ASSERT_TRUE(readUntil(master, seen, kWaitingMark));
+          if (c.signal != SIGCONT) return;
+          // The repaint may have come with the mark, in the same read.
+          const size_t waitingAt = seen.find(kWaitingMark) + kWaitingMark.size();
+          ASSERT_TRUE(readUntil(master, seen, "QUESTION", waitingAt))
+              << "the screen was not repainted";
+          ASSERT_EQ(::write(master, "x", 1), 1);
+        });
+  }
 }
 
 // The screen alone (the keys redirected): the next drawing after a stop sets the modes again and
