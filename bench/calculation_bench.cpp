@@ -150,6 +150,48 @@ std::vector<int> coinsAndGroups(int coins, int each, int largest) {
   return values;
 }
 
+// `count` dice of each size from `first` to `last` faces.
+struct DiceRun {
+  int count;
+  int first;
+  int last;
+};
+
+std::vector<int> runsOf(const std::vector<DiceRun>& runs) {
+  std::vector<int> values;
+  for (const DiceRun& run : runs) {
+    for (int v = run.first; v <= run.last; ++v) values.insert(values.end(), run.count, v);
+  }
+  return values;
+}
+
+// The slowest rolls found by searching the limits (8,192 totals each): coins or d3s and a few
+// dice of each of many sizes.
+std::vector<int> slowestWithD47() {
+  return runsOf({{4965, 2, 2}, {6, 3, 28}, {5, 29, 29}, {6, 30, 33}, {2, 47, 47}});
+}
+
+std::vector<int> slowestOfCoinsAndSixes() { return runsOf({{5029, 2, 2}, {6, 3, 33}}); }
+
+std::vector<int> slowestOfCoinsAndTwelves() {
+  return runsOf({{4250, 2, 2},
+                 {12, 6, 7},
+                 {21, 8, 8},
+                 {2, 9, 9},
+                 {12, 10, 11},
+                 {12, 13, 17},
+                 {11, 18, 18},
+                 {12, 19, 22},
+                 {23, 24, 24},
+                 {12, 25, 26},
+                 {13, 27, 27}});
+}
+
+std::vector<int> slowestOfD3sAndTwelves() {
+  return runsOf(
+      {{1682, 3, 3}, {12, 4, 6}, {11, 7, 7}, {12, 8, 9}, {11, 10, 10}, {12, 11, 28}, {6, 29, 30}});
+}
+
 // The generated rolls of the sweep: groups of equal dice of 2 to 200 faces (sizes spread evenly
 // on a log scale), each die added or subtracted, within the tables' limits.
 constexpr unsigned kSweepSeed = 20261231;
@@ -308,6 +350,14 @@ BENCHMARK_CAPTURE(mixedDice, d2x3000_six_of_d3_to_d40, coinsAndGroups(3000, 6, 4
     ->Unit(benchmark::kMillisecond);
 // The most bits a count can have: 5,957 dice and 8,192 totals.
 BENCHMARK_CAPTURE(mixedDice, d2x3723_d3x2234, joined(repeated(3723, 2), repeated(2234, 3)))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, slowest_d2x4965_to_d47, slowestWithD47())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, slowest_d2x5029_six_of_d3_to_d33, slowestOfCoinsAndSixes())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, slowest_d2x4250_twelves_to_d27, slowestOfCoinsAndTwelves())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, slowest_d3x1682_twelves_to_d30, slowestOfD3sAndTwelves())
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(sweep)->Unit(benchmark::kMillisecond)->Iterations(1);
 
