@@ -5,6 +5,7 @@
 #include <map>
 
 #include "counting/dice_polynomial.h"
+#include "counting/strided_sums.h"
 
 namespace dados {
 namespace {
@@ -30,6 +31,15 @@ constexpr double kCountNs = 30.0;
 constexpr double kProductLimbLevelNs = 13.0;
 constexpr double kBasecaseLimbNs = 0.5;  // per pair of limbs of the schoolbook product
 constexpr double kPackLimbNs = 0.5;
+// Strided sums: per coefficient, and per limb of its running sum (an addition, a multiplication,
+// a division and a copy); per strided sum of a coefficient, and per limb of its addition and
+// multiplication. The sums are as wide as the total only in the middle, about two thirds of that
+// on average.
+constexpr double kStridedRowNs = 50.0;
+constexpr double kStridedRowLimbNs = 5.0;
+constexpr double kStrideNs = 6.0;
+constexpr double kStrideLimbNs = 1.3;
+constexpr double kStridedAverageWidth = 0.7;
 constexpr double kBitsPerLimb = GMP_NUMB_BITS;
 
 double limbsOf(double bits) { return std::max(1.0, std::ceil(bits / kBitsPerLimb)); }
@@ -53,6 +63,17 @@ double powerCost(const std::vector<DiceGroup>& groups, double width) {
   double terms = 0;  // the degree of G
   for (const DiceGroup& g : groups) terms += g.faces - 1;
   return length / 2 * terms * (kTermNs + kMulLimbNs * width / 2) + length * kCopyLimbNs * width;
+}
+
+double stridedCost(const std::vector<DiceGroup>& groups, double width) {
+  const double length = static_cast<double>(polynomialLength(groups));
+  const double limbs = kStridedAverageWidth * width;
+  double strides = 0;  // strided sums per coefficient: a stride's sum is empty below its faces
+  for (const DiceGroup& g : groups) strides += std::max(0.0, 1 - 2.0 * g.faces / length);
+  return length / 2 *
+             (kStridedRowNs + kStridedRowLimbNs * limbs +
+              strides * (kStrideNs + kStrideLimbNs * limbs)) +
+         length * kCopyLimbNs * width;
 }
 
 // Running sums of the dice of `groups`, smaller dice first, onto a polynomial of `length`
@@ -126,6 +147,17 @@ CountingPlan runningPlan(const std::vector<DiceGroup>& groups) {
     plan.steps.push_back(
         PlanStep{StepKind::kDice, rest, 0, 0, diceCost(rest, jointLength, jointBits)});
   }
+  return plan;
+}
+
+CountingPlan stridedPlan(const std::vector<DiceGroup>& groups) {
+  // The strided sums of one group are its power's recurrence in another form, at about the same
+  // cost, but the power is formed as counts directly, without a polynomial of limbs to copy.
+  if (groups.size() < 2) return runningPlan(groups);
+  const size_t width = totalLimbs(groups);
+  const double cost = stridedCost(groups, static_cast<double>(width));
+  CountingPlan plan;
+  plan.steps.push_back(PlanStep{StepKind::kStrided, groups, polynomialLength(groups), width, cost});
   return plan;
 }
 
@@ -217,6 +249,9 @@ CountingPlan planWith(Strategy strategy, std::vector<DiceGroup> groups) {
     case Strategy::kTree:
       plan = treePlan(groups);
       break;
+    case Strategy::kStrided:
+      plan = stridedPlan(groups);
+      break;
   }
   const double length = static_cast<double>(polynomialLength(groups));
   plan.cost = length * kCountNs;  // the result's big integers
@@ -249,6 +284,12 @@ std::vector<Count> runPlan(const CountingPlan& plan) {
       case StepKind::kDice:
         addDice(stack.back(), step.groups);
         break;
+      case StepKind::kStrided: {
+        LimbPolynomial poly(step.capacity, step.width);
+        stridedSumPower(step.groups, poly);
+        stack.push_back(Entry{std::move(poly), outcomeTotal(step.groups)});
+        break;
+      }
       case StepKind::kMultiply: {
         Entry b = std::move(stack.back());
         stack.pop_back();

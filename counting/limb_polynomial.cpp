@@ -15,12 +15,6 @@ constexpr size_t kAccumulatorGuardLimbs = 2;
 // Every multiplier of jointPower is below this.
 constexpr Uint128 kLimbLimit = Uint128{1} << GMP_NUMB_BITS;
 
-// Limbs of the value in the low `width` limbs at `x`, leading zero limbs left out.
-size_t usedLimbs(const mp_limb_t* x, size_t width) {
-  while (width > 0 && x[width - 1] == 0) --width;
-  return width;
-}
-
 size_t bitLength(const mp_limb_t* x, size_t width) {
   const size_t used = usedLimbs(x, width);
   if (used == 0) return 0;
@@ -34,14 +28,6 @@ size_t widestCoefficient(const LimbPolynomial& poly) {
     widest = std::max(widest, bitLength(poly.coefficient(k), poly.width()));
   }
   return widest;
-}
-
-// The upper coefficients from the lower ones: poly(k) = poly(length - 1 - k), `limbs` each.
-void mirrorUpperHalf(LimbPolynomial& poly, size_t limbs) {
-  const size_t last = poly.length() - 1;
-  for (size_t k = last / 2 + 1; k <= last; ++k) {
-    mpn_copyi(poly.coefficient(k), poly.coefficient(last - k), static_cast<mp_size_t>(limbs));
-  }
 }
 
 // Coefficients of the product of one die of each group, or an empty vector when one of them
@@ -98,14 +84,27 @@ bool oneLimbRecurrence(const std::vector<DiceGroup>& groups, std::vector<Uint128
   return true;
 }
 
-// True when `poly` is the polynomial 1.
-bool isOne(const LimbPolynomial& poly) {
-  const mp_limb_t* one = poly.coefficient(0);
-  return poly.length() == 1 && one[0] == 1 &&
-         (poly.width() == 1 || mpn_zero_p(one + 1, static_cast<mp_size_t>(poly.width() - 1)));
+}  // namespace
+
+size_t usedLimbs(const mp_limb_t* x, size_t width) {
+  while (width > 0 && x[width - 1] == 0) --width;
+  return width;
 }
 
-}  // namespace
+void mirrorUpperHalf(LimbPolynomial& poly, size_t limbs) {
+  const size_t last = poly.length() - 1;
+  for (size_t k = last / 2 + 1; k <= last; ++k) {
+    mpn_copyi(poly.coefficient(k), poly.coefficient(last - k), static_cast<mp_size_t>(limbs));
+  }
+}
+
+bool isOneWithRoomFor(const LimbPolynomial& poly, const std::vector<DiceGroup>& groups) {
+  const mp_limb_t* one = poly.coefficient(0);
+  const bool isOne =
+      poly.length() == 1 && one[0] == 1 &&
+      (poly.width() == 1 || mpn_zero_p(one + 1, static_cast<mp_size_t>(poly.width() - 1)));
+  return isOne && poly.capacity() >= polynomialLength(groups) && poly.width() >= totalLimbs(groups);
+}
 
 LimbPolynomial::LimbPolynomial(size_t capacity, size_t width)
     : capacity_(capacity), width_(width), limbs_(new mp_limb_t[capacity * width]) {
@@ -200,10 +199,10 @@ void jointPower(const std::vector<DiceGroup>& groups, LimbPolynomial& poly) {
   if (!oneLimbRecurrence(groups, g, h)) {
     throw std::logic_error("jointPower: a multiplier of the recurrence does not fit one limb");
   }
-  const size_t length = polynomialLength(groups);
-  if (!isOne(poly) || poly.capacity() < length || poly.width() < totalLimbs(groups)) {
+  if (!isOneWithRoomFor(poly, groups)) {
     throw std::logic_error("jointPower: the polynomial is not 1 with room for the product");
   }
+  const size_t length = polynomialLength(groups);
   const size_t middle = (length - 1) / 2;
   const size_t width = poly.width();
   poly.resize(length);

@@ -58,6 +58,16 @@ size_t totalLimbs(const std::vector<DiceGroup>& groups);
 // Coefficients of the product of `groups`: the sum of dice·(faces - 1), plus one.
 size_t polynomialLength(const std::vector<DiceGroup>& groups);
 
+// Limbs of the value in the low `width` limbs at `x`, leading zero limbs left out.
+size_t usedLimbs(const mp_limb_t* x, size_t width);
+
+// The upper coefficients from the lower ones: poly(k) = poly(length - 1 - k), `limbs` each.
+void mirrorUpperHalf(LimbPolynomial& poly, size_t limbs);
+
+// True when `poly` is the polynomial 1 with room for the product of `groups` and a width that
+// holds the product's total: what a recurrence that forms the product in place needs.
+bool isOneWithRoomFor(const LimbPolynomial& poly, const std::vector<DiceGroup>& groups);
+
 // The coefficients as a LimbPolynomial. REQUIRES: every coefficient fits `width` limbs,
 // coefficients.size() <= capacity.
 LimbPolynomial toLimbPolynomial(const std::vector<Count>& coefficients, size_t capacity,
