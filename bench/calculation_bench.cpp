@@ -346,6 +346,11 @@ BENCHMARK_CAPTURE(mixedDice, slowest_d2x4250_twelves_to_d27, valuesOf(slowestOfC
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(mixedDice, slowest_d3x1682_twelves_to_d30, valuesOf(slowestOfD3sAndTwelves()))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, slowest_d2x4708_one_of_d4_to_d84, valuesOf(slowestOfCoinsAndSingles()))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, slowest_d2x2354_d3x1177_one_of_d4_to_d84,
+                  valuesOf(slowestOfCoinsD3sAndSingles()))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(sweep)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Every strategy on rolls where each of them is the cheapest or close to it.
@@ -363,6 +368,8 @@ STRATEGY_ROW(d2x5600_seventeen_of_d3_to_d18, coinsAndGroups(5600, 17, 18));
 STRATEGY_ROW(d2x3000_six_of_d3_to_d40, coinsAndGroups(3000, 6, 40));
 STRATEGY_ROW(slowest_d2x5029_six_of_d3_to_d33, valuesOf(slowestOfCoinsAndSixes()));
 STRATEGY_ROW(slowest_d3x1682_twelves_to_d30, valuesOf(slowestOfD3sAndTwelves()));
+STRATEGY_ROW(slowest_d2x4708_one_of_d4_to_d84, valuesOf(slowestOfCoinsAndSingles()));
+STRATEGY_ROW(slowest_d2x2354_d3x1177_one_of_d4_to_d84, valuesOf(slowestOfCoinsD3sAndSingles()));
 
 BENCHMARK_CAPTURE(odometerAlone, 10_10_m6, std::vector<int>{10, 10, -6})
     ->Unit(benchmark::kMillisecond);

@@ -151,13 +151,23 @@ CountingPlan runningPlan(const std::vector<DiceGroup>& groups) {
 }
 
 CountingPlan stridedPlan(const std::vector<DiceGroup>& groups) {
+  // A single die costs a strided sum, an addition and a multiplication per coefficient, or a pass
+  // of running sums, two additions: the single dice go die by die after the strided sums.
+  std::vector<DiceGroup> strided;
+  std::vector<DiceGroup> single;
+  for (const DiceGroup& g : groups) (g.dice >= 2 ? strided : single).push_back(g);
   // The strided sums of one group are its power's recurrence in another form, at about the same
   // cost, but the power is formed as counts directly, without a polynomial of limbs to copy.
-  if (groups.size() < 2) return runningPlan(groups);
-  const size_t width = totalLimbs(groups);
-  const double cost = stridedCost(groups, static_cast<double>(width));
+  if (strided.size() < 2) return runningPlan(groups);
+  const double cost = stridedCost(strided, static_cast<double>(totalLimbs(strided)));
   CountingPlan plan;
-  plan.steps.push_back(PlanStep{StepKind::kStrided, groups, polynomialLength(groups), width, cost});
+  plan.steps.push_back(
+      PlanStep{StepKind::kStrided, strided, polynomialLength(groups), totalLimbs(groups), cost});
+  if (!single.empty()) {
+    const double length = static_cast<double>(polynomialLength(strided));
+    plan.steps.push_back(
+        PlanStep{StepKind::kDice, single, 0, 0, diceCost(single, length, bitsOf(strided))});
+  }
   return plan;
 }
 

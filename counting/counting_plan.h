@@ -41,7 +41,8 @@ enum class Strategy {
   kRunning,   // the largest group with the groups that its recurrence takes more cheaply than
               // their dice, then every other group die by die
   kTree,      // every group as a power, then products of the two smallest until one is left
-  kStrided,   // every group at once by the recurrence over strided sums; one group as its power
+  kStrided,   // the groups of several dice at once by the recurrence over strided sums, then the
+              // single dice die by die; with fewer than two such groups, the running plan
 };
 
 inline constexpr Strategy kStrategies[] = {Strategy::kDieByDie, Strategy::kRunning, Strategy::kTree,

@@ -105,10 +105,11 @@ TEST(CountingPlanTest, GroupsAreMergedByFacesWithoutEmptyOnes) {
 
 TEST(CountingPlanTest, TheSlowestRollsKnownCountTheSameByThreePlans) {
   // Too large for the plain convolution in a test: the strided sums against the joint recurrence
-  // with dice added one by one, and against powers multiplied as packed polynomials.
+  // with dice added one by one, and against powers multiplied as packed polynomials. (With coins
+  // and single dice alone there are no strided sums: the strided plan is the running one.)
   for (const std::vector<DiceGroup>& groups :
        {slowestWithD47(), slowestOfCoinsAndSixes(), slowestOfCoinsAndTwelves(),
-        slowestOfD3sAndTwelves()}) {
+        slowestOfD3sAndTwelves(), slowestOfCoinsAndSingles(), slowestOfCoinsD3sAndSingles()}) {
     ASSERT_EQ(polynomialLength(groups), 8192u) << groupsText(groups);
     const std::vector<Count> strided = runPlan(planWith(Strategy::kStrided, groups));
     EXPECT_EQ(strided, runPlan(planWith(Strategy::kRunning, groups))) << groupsText(groups);
@@ -143,6 +144,17 @@ TEST(CountingPlanTest, TheCheapestPlanOfKnownRolls) {
       // times faster.
       {slowestOfCoinsAndSixes(), "strided(" + groupsText(slowestOfCoinsAndSixes()) + ")"},
       {slowestOfD3sAndTwelves(), "strided(" + groupsText(slowestOfD3sAndTwelves()) + ")"},
+      // By growth: the strided sums of the groups of several dice, then the single dice die by
+      // die: a strided sum is an addition and a multiplication per coefficient, a die of running
+      // sums two additions; the joint recurrence takes every face of one die of each size.
+      {groupsOfRuns({{3000, 2, 2}, {6, 3, 20}, {1, 21, 60}}),
+       "strided(" + groupsText(groupsOfRuns({{3000, 2, 2}, {6, 3, 20}})) + ") dice(" +
+           groupsText(groupsOfRuns({{1, 21, 60}})) + ")"},
+      // By growth: the slowest rolls known, coins and one die of each size 4 .. 84. With one
+      // group of several dice there are no strided sums to share: the coins' recurrence, then
+      // the single dice by running sums. Tuned: the two smallest join the coins' recurrence.
+      {slowestOfCoinsAndSingles(),
+       "power(4708d2 1d4 1d5) dice(" + groupsText(groupsOfRuns({{1, 6, 84}})) + ")"},
       // By growth: sixteen dice of each size 2 .. 32, without coins. Die by die, 496 passes over
       // the coefficients; the strided sums, 31 per coefficient, five times below.
       {groupsOfRuns({{16, 2, 32}}), "strided(" + groupsText(groupsOfRuns({{16, 2, 32}})) + ")"},

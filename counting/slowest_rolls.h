@@ -1,7 +1,9 @@
 // The slowest rolls known within the limits (8,192 totals, 5,957 dice), shared by the tests of the
-// counting plan and the benchmark of the calculation: found by a search over the limits when a
-// joint recurrence of at most one-limb multipliers was the fastest plan, they mix coins or d3s
-// with a few dice of each of many sizes.
+// counting plan and the benchmark of the calculation. The first four were found by a search over
+// the limits when a joint recurrence of at most one-limb multipliers was the fastest plan: coins
+// or d3s with a few dice of each of many sizes. The strided sums count those four times faster;
+// searched again, the slowest mix coins (and d3s) with one die of each of 80 sizes, every single
+// die a pass over coefficients as wide as the coins make them.
 #pragma once
 
 #include <vector>
@@ -50,6 +52,14 @@ inline std::vector<DiceGroup> slowestOfCoinsAndTwelves() {
 inline std::vector<DiceGroup> slowestOfD3sAndTwelves() {
   return groupsOfRuns(
       {{1682, 3, 3}, {12, 4, 6}, {11, 7, 7}, {12, 8, 9}, {11, 10, 10}, {12, 11, 28}, {6, 29, 30}});
+}
+
+inline std::vector<DiceGroup> slowestOfCoinsAndSingles() {
+  return groupsOfRuns({{4708, 2, 2}, {1, 4, 84}});
+}
+
+inline std::vector<DiceGroup> slowestOfCoinsD3sAndSingles() {
+  return groupsOfRuns({{2354, 2, 2}, {1177, 3, 3}, {1, 4, 84}});
 }
 
 }  // namespace dados
