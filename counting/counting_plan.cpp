@@ -150,6 +150,12 @@ CountingPlan runningPlan(const std::vector<DiceGroup>& groups) {
   return plan;
 }
 
+// With fewer than two groups of several dice, the strided plan is the running plan.
+bool stridedSumsApply(const std::vector<DiceGroup>& groups) {
+  return std::count_if(groups.begin(), groups.end(),
+                       [](const DiceGroup& g) { return g.dice >= 2; }) >= 2;
+}
+
 CountingPlan stridedPlan(const std::vector<DiceGroup>& groups) {
   // A single die costs a strided sum, an addition and a multiplication per coefficient, or a pass
   // of running sums, two additions: the single dice go die by die after the strided sums.
@@ -158,7 +164,7 @@ CountingPlan stridedPlan(const std::vector<DiceGroup>& groups) {
   for (const DiceGroup& g : groups) (g.dice >= 2 ? strided : single).push_back(g);
   // The strided sums of one group are its power's recurrence in another form, at about the same
   // cost, but the power is formed as counts directly, without a polynomial of limbs to copy.
-  if (strided.size() < 2) return runningPlan(groups);
+  if (!stridedSumsApply(groups)) return runningPlan(groups);
   const double cost = stridedCost(strided, static_cast<double>(totalLimbs(strided)));
   CountingPlan plan;
   plan.steps.push_back(
@@ -225,11 +231,14 @@ LimbPolynomial power(const PlanStep& step) {
 }
 
 void addDice(Entry& entry, const std::vector<DiceGroup>& groups) {
-  for (const DiceGroup& g : groups) {
+  for (size_t j = 0; j < groups.size(); ++j) {
+    const DiceGroup& g = groups[j];
     for (int i = 0; i < g.dice; ++i) {
       mpz_mul_ui(entry.total.get_mpz_t(), entry.total.get_mpz_t(),
                  static_cast<unsigned long>(g.faces));
-      addDie(entry.poly, g.faces, mpz_size(entry.total.get_mpz_t()));
+      const bool last = i + 1 == g.dice && j + 1 == groups.size();
+      const int nextFaces = last ? 0 : i + 1 < g.dice ? g.faces : groups[j + 1].faces;
+      addDie(entry.poly, g.faces, mpz_size(entry.total.get_mpz_t()), nextFaces);
     }
   }
 }
@@ -273,6 +282,8 @@ CountingPlan planCount(const std::vector<DiceGroup>& groups) {
   CountingPlan best;
   bool first = true;
   for (Strategy strategy : kStrategies) {
+    // Planning is not free: the running plan of a hundred groups takes milliseconds.
+    if (strategy == Strategy::kStrided && !stridedSumsApply(normalGroups(groups))) continue;
     CountingPlan plan = planWith(strategy, groups);
     if (first || plan.cost < best.cost) best = std::move(plan);
     first = false;

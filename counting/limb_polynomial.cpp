@@ -91,9 +91,9 @@ size_t usedLimbs(const mp_limb_t* x, size_t width) {
   return width;
 }
 
-void mirrorUpperHalf(LimbPolynomial& poly, size_t limbs) {
+void mirrorUpperHalf(LimbPolynomial& poly, size_t limbs, size_t upTo) {
   const size_t last = poly.length() - 1;
-  for (size_t k = last / 2 + 1; k <= last; ++k) {
+  for (size_t k = last / 2 + 1; k <= std::min(last, upTo); ++k) {
     mpn_copyi(poly.coefficient(k), poly.coefficient(last - k), static_cast<mp_size_t>(limbs));
   }
 }
@@ -167,7 +167,7 @@ LimbPolynomial toLimbPolynomial(const std::vector<Count>& coefficients, size_t c
   return poly;
 }
 
-void addDie(LimbPolynomial& poly, int faces, size_t usedLimbs) {
+void addDie(LimbPolynomial& poly, int faces, size_t usedLimbs, int nextFaces) {
   if (faces <= 1) return;
   const size_t f = static_cast<size_t>(faces);
   poly.resize(poly.length() + f - 1);
@@ -182,7 +182,10 @@ void addDie(LimbPolynomial& poly, int faces, size_t usedLimbs) {
   for (size_t k = middle; k >= f; --k) {
     mpn_sub_n(poly.coefficient(k), poly.coefficient(k), poly.coefficient(k - f), n);
   }
-  mirrorUpperHalf(poly, usedLimbs);
+  // A next die reads up to its product's middle; the rest of the upper half would be copied only
+  // to be formed again.
+  const size_t next = static_cast<size_t>(nextFaces);
+  mirrorUpperHalf(poly, usedLimbs, nextFaces > 1 ? (poly.length() + next - 2) / 2 : SIZE_MAX);
 }
 
 bool jointRecurrenceFits(const std::vector<DiceGroup>& groups) {
