@@ -351,6 +351,8 @@ BENCHMARK_CAPTURE(mixedDice, slowest_d2x4708_one_of_d4_to_d84, valuesOf(slowestO
 BENCHMARK_CAPTURE(mixedDice, slowest_d2x2354_d3x1177_one_of_d4_to_d84,
                   valuesOf(slowestOfCoinsD3sAndSingles()))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, slowest_d2x5123_two_of_d5_to_d56, valuesOf(slowestOfCoinsAndPairs()))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(sweep)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Every strategy on rolls where each of them is the cheapest or close to it.
@@ -370,6 +372,7 @@ STRATEGY_ROW(slowest_d2x5029_six_of_d3_to_d33, valuesOf(slowestOfCoinsAndSixes()
 STRATEGY_ROW(slowest_d3x1682_twelves_to_d30, valuesOf(slowestOfD3sAndTwelves()));
 STRATEGY_ROW(slowest_d2x4708_one_of_d4_to_d84, valuesOf(slowestOfCoinsAndSingles()));
 STRATEGY_ROW(slowest_d2x2354_d3x1177_one_of_d4_to_d84, valuesOf(slowestOfCoinsD3sAndSingles()));
+STRATEGY_ROW(slowest_d2x5123_two_of_d5_to_d56, valuesOf(slowestOfCoinsAndPairs()));
 
 BENCHMARK_CAPTURE(odometerAlone, 10_10_m6, std::vector<int>{10, 10, -6})
     ->Unit(benchmark::kMillisecond);

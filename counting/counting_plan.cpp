@@ -77,7 +77,7 @@ double stridedCost(const std::vector<DiceGroup>& groups, double width) {
 }
 
 // Running sums of the dice of `groups`, smaller dice first, onto a polynomial of `length`
-// coefficients and `bits` bits of total.
+// coefficients and `bits` bits of total; only the last die mirrors the whole upper half.
 double diceCost(const std::vector<DiceGroup>& groups, double length, double bits) {
   double cost = 0;
   for (const DiceGroup& g : groups) {
@@ -85,11 +85,10 @@ double diceCost(const std::vector<DiceGroup>& groups, double length, double bits
     for (int i = 0; i < g.dice; ++i) {
       length += g.faces - 1;
       bits += faceBits;
-      const double limbs = limbsOf(bits);
-      cost += length / 2 * (2 * (kRowNs + kAddLimbNs * limbs) + kCopyLimbNs * limbs);
+      cost += length / 2 * 2 * (kRowNs + kAddLimbNs * limbsOf(bits));
     }
   }
-  return cost;
+  return groups.empty() ? cost : cost + length / 2 * kCopyLimbNs * limbsOf(bits);
 }
 
 double productCost(double lengthA, double bitsA, double lengthB, double bitsB) {

@@ -109,7 +109,8 @@ TEST(CountingPlanTest, TheSlowestRollsKnownCountTheSameByThreePlans) {
   // and single dice alone there are no strided sums: the strided plan is the running one.)
   for (const std::vector<DiceGroup>& groups :
        {slowestWithD47(), slowestOfCoinsAndSixes(), slowestOfCoinsAndTwelves(),
-        slowestOfD3sAndTwelves(), slowestOfCoinsAndSingles(), slowestOfCoinsD3sAndSingles()}) {
+        slowestOfD3sAndTwelves(), slowestOfCoinsAndSingles(), slowestOfCoinsD3sAndSingles(),
+        slowestOfCoinsAndPairs()}) {
     ASSERT_EQ(polynomialLength(groups), 8192u) << groupsText(groups);
     const std::vector<Count> strided = runPlan(planWith(Strategy::kStrided, groups));
     EXPECT_EQ(strided, runPlan(planWith(Strategy::kRunning, groups))) << groupsText(groups);
@@ -155,6 +156,10 @@ TEST(CountingPlanTest, TheCheapestPlanOfKnownRolls) {
       // the single dice by running sums. Tuned: the two smallest join the coins' recurrence.
       {slowestOfCoinsAndSingles(),
        "power(4708d2 1d4 1d5) dice(" + groupsText(groupsOfRuns({{1, 6, 84}})) + ")"},
+      // By growth: coins and two dice of each size 5 .. 56. The strided sums, one addition and
+      // one multiplication per size and coefficient, against two passes of running sums for
+      // each die beside the coins' recurrence.
+      {slowestOfCoinsAndPairs(), "strided(" + groupsText(slowestOfCoinsAndPairs()) + ")"},
       // By growth: sixteen dice of each size 2 .. 32, without coins. Die by die, 496 passes over
       // the coefficients; the strided sums, 31 per coefficient, five times below.
       {groupsOfRuns({{16, 2, 32}}), "strided(" + groupsText(groupsOfRuns({{16, 2, 32}})) + ")"},

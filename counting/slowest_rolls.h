@@ -2,8 +2,9 @@
 // counting plan and the benchmark of the calculation. The first four were found by a search over
 // the limits when a joint recurrence of at most one-limb multipliers was the fastest plan: coins
 // or d3s with a few dice of each of many sizes. The strided sums count those four times faster;
-// searched again, the slowest mix coins (and d3s) with one die of each of 80 sizes, every single
-// die a pass over coefficients as wide as the coins make them.
+// searched again, the slowest mix coins (and d3s) with one or two dice of each of 50 to 80 sizes,
+// every single die a pass and every pair a strided sum over coefficients as wide as the coins
+// make them.
 #pragma once
 
 #include <vector>
@@ -60,6 +61,10 @@ inline std::vector<DiceGroup> slowestOfCoinsAndSingles() {
 
 inline std::vector<DiceGroup> slowestOfCoinsD3sAndSingles() {
   return groupsOfRuns({{2354, 2, 2}, {1177, 3, 3}, {1, 4, 84}});
+}
+
+inline std::vector<DiceGroup> slowestOfCoinsAndPairs() {
+  return groupsOfRuns({{5123, 2, 2}, {2, 5, 56}});
 }
 
 }  // namespace dados
