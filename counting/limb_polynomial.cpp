@@ -32,12 +32,10 @@ size_t widestCoefficient(const LimbPolynomial& poly) {
 
 // Coefficients of the product of one die of each group, or an empty vector when one of them
 // reaches `cap`. Each die is one pass of running sums.
-std::vector<Uint128> productOfDice(const std::vector<DiceGroup>& groups, size_t skipped,
-                                   Uint128 cap) {
+std::vector<Uint128> productOfDice(const std::vector<DiceGroup>& groups, Uint128 cap) {
   std::vector<Uint128> product{1};
-  for (size_t i = 0; i < groups.size(); ++i) {
-    if (i == skipped) continue;
-    const size_t faces = static_cast<size_t>(groups[i].faces);
+  for (const DiceGroup& group : groups) {
+    const size_t faces = static_cast<size_t>(group.faces);
     std::vector<Uint128> next(product.size() + faces - 1);
     Uint128 window = 0;
     for (size_t k = 0; k < next.size(); ++k) {
@@ -54,19 +52,38 @@ std::vector<Uint128> productOfDice(const std::vector<DiceGroup>& groups, size_t 
 // G and H of the recurrence of jointPower, or false when a coefficient reaches 2^64.
 bool recurrencePolynomials(const std::vector<DiceGroup>& groups, std::vector<Uint128>& g,
                            std::vector<Uint128>& h) {
-  g = productOfDice(groups, groups.size(), kLimbLimit);
+  g = productOfDice(groups, kLimbLimit);
   if (g.empty()) return false;
   h.assign(g.size() - 1, 0);
-  for (size_t i = 0; i < groups.size(); ++i) {
-    const std::vector<Uint128> others = productOfDice(groups, i, kLimbLimit);
-    if (others.empty()) return false;
-    // dice · g' · others, with g' = 1 + 2x + ... + (faces - 1)·x^(faces - 2).
-    const Uint128 dice = static_cast<Uint128>(groups[i].dice);
-    for (size_t j = 0; j + 1 < static_cast<size_t>(groups[i].faces); ++j) {
-      for (size_t k = 0; k < others.size(); ++k) {
-        h[j + k] += dice * (j + 1) * others[k];
-        if (h[j + k] >= kLimbLimit) return false;
+  std::vector<Uint128> others;
+  std::vector<Uint128> term;
+  for (const DiceGroup& group : groups) {
+    const auto faces = static_cast<size_t>(group.faces);
+    // G over one die of the group: G·(1 - x)/(1 - x^faces), differences and then strided sums,
+    // where forming the product of the other dice again would take a pass per die. Arithmetic
+    // modulo 2^128 is exact: every true value fits, whatever the signs on the way.
+    others.assign(g.size() - (faces - 1), 0);
+    for (size_t k = 0; k < others.size(); ++k) {
+      others[k] = g[k] - (k > 0 ? g[k - 1] : 0) + (k >= faces ? others[k - faces] : 0);
+    }
+    // dice · g' · others, with g' = 1 + 2x + ... + (faces - 1)·x^(faces - 2)
+    // = (1 - faces·x^(faces - 1) + (faces - 1)·x^faces) / (1 - x)^2: three terms, then two
+    // passes of running sums.
+    term.assign(h.size(), 0);
+    for (size_t k = 0; k < term.size(); ++k) {
+      if (k < others.size()) term[k] += others[k];
+      if (k >= faces - 1 && k - (faces - 1) < others.size()) {
+        term[k] -= faces * others[k - (faces - 1)];
       }
+      if (k >= faces && k - faces < others.size()) term[k] += (faces - 1) * others[k - faces];
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      for (size_t k = 1; k < term.size(); ++k) term[k] += term[k - 1];
+    }
+    const auto dice = static_cast<Uint128>(group.dice);
+    for (size_t k = 0; k < h.size(); ++k) {
+      h[k] += dice * term[k];
+      if (h[k] >= kLimbLimit) return false;
     }
   }
   return true;
