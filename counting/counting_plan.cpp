@@ -161,8 +161,9 @@ CountingPlan stridedPlan(const std::vector<DiceGroup>& groups) {
   std::vector<DiceGroup> strided;
   std::vector<DiceGroup> single;
   for (const DiceGroup& g : groups) (g.dice >= 2 ? strided : single).push_back(g);
-  // The strided sums of one group are its power's recurrence in another form, at about the same
-  // cost, but the power is formed as counts directly, without a polynomial of limbs to copy.
+  // Fewer than two groups of several dice: the strided sums of one group are its power's
+  // recurrence in another form, at about the same cost, but the power is formed as counts
+  // directly, without a polynomial of limbs to copy.
   if (!stridedSumsApply(groups)) return runningPlan(groups);
   const double cost = stridedCost(strided, static_cast<double>(totalLimbs(strided)));
   CountingPlan plan;
@@ -281,7 +282,8 @@ CountingPlan planCount(const std::vector<DiceGroup>& groups) {
   CountingPlan best;
   bool first = true;
   for (Strategy strategy : kStrategies) {
-    // Planning is not free: the running plan of a hundred groups takes milliseconds.
+    // Planning is not free (the running plan of a hundred groups takes a millisecond): the
+    // strided plan is left out where it would be the running plan again.
     if (strategy == Strategy::kStrided && !stridedSumsApply(normalGroups(groups))) continue;
     CountingPlan plan = planWith(strategy, groups);
     if (first || plan.cost < best.cost) best = std::move(plan);

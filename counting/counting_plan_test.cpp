@@ -151,7 +151,7 @@ TEST(CountingPlanTest, TheCheapestPlanOfKnownRolls) {
       {groupsOfRuns({{3000, 2, 2}, {6, 3, 20}, {1, 21, 60}}),
        "strided(" + groupsText(groupsOfRuns({{3000, 2, 2}, {6, 3, 20}})) + ") dice(" +
            groupsText(groupsOfRuns({{1, 21, 60}})) + ")"},
-      // By growth: the slowest rolls known, coins and one die of each size 4 .. 84. With one
+      // By growth: among the slowest rolls known, coins and one die of each size 4 .. 84. With one
       // group of several dice there are no strided sums to share: the coins' recurrence, then
       // the single dice by running sums. Tuned: the two smallest join the coins' recurrence.
       {slowestOfCoinsAndSingles(),
