@@ -10,12 +10,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/peak_memory.h"
+#include "counting/counting_plan.h"
+#include "counting/slowest_rolls.h"
 #include "frame/sum_table.h"
 #include "print/field_format.h"
 #include "tesquin/mixed_dice.h"
@@ -147,6 +150,13 @@ std::vector<int> sixteenOfEach() {
 std::vector<int> coinsAndGroups(int coins, int each, int largest) {
   std::vector<int> values(coins, 2);
   for (int v = 3; v <= largest; ++v) values.insert(values.end(), each, v);
+  return values;
+}
+
+// The dice of `groups`, each added.
+std::vector<int> valuesOf(const std::vector<DiceGroup>& groups) {
+  std::vector<int> values;
+  for (const DiceGroup& g : groups) values.insert(values.end(), g.dice, g.faces);
   return values;
 }
 
@@ -286,6 +296,25 @@ BENCHMARK(multisetsAlone)
     ->Args({2, 4096})
     ->Args({1, 8192});
 
+// The groups of equal face counts of a roll, as the engine takes them.
+std::vector<DiceGroup> groupsOf(const std::vector<int>& values) {
+  std::vector<DiceGroup> groups;
+  for (int v : values) groups.push_back(DiceGroup{std::abs(v), 1});
+  return normalGroups(groups);
+}
+
+constexpr const char* kStrategyNames[] = {"die by die", "running", "tree", "strided"};
+
+// One strategy's plan of a roll (state.range(0) indexes kStrategies), counted alone, beside the
+// cost model's estimate (estimate_ms): what the model's constants are measured with.
+void strategy(benchmark::State& state, std::vector<int> values) {
+  const auto index = static_cast<size_t>(state.range(0));
+  const CountingPlan plan = planWith(kStrategies[index], groupsOf(values));
+  for (auto _ : state) benchmark::DoNotOptimize(runPlan(plan).data());
+  state.counters["estimate_ms"] = plan.cost / 1e6;
+  state.SetLabel(kStrategyNames[index]);
+}
+
 BENCHMARK_CAPTURE(mixedDice, 10_10_m6, std::vector<int>{10, 10, -6})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(mixedDice, thirty_d2, repeated(30, 2))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(mixedDice, twelve_d6, repeated(12, 6))->Unit(benchmark::kMillisecond);
@@ -309,7 +338,41 @@ BENCHMARK_CAPTURE(mixedDice, d2x3000_six_of_d3_to_d40, coinsAndGroups(3000, 6, 4
 // The most bits a count can have: 5,957 dice and 8,192 totals.
 BENCHMARK_CAPTURE(mixedDice, d2x3723_d3x2234, joined(repeated(3723, 2), repeated(2234, 3)))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, slowest_d2x4965_to_d47, valuesOf(slowestWithD47()))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, slowest_d2x5029_six_of_d3_to_d33, valuesOf(slowestOfCoinsAndSixes()))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, slowest_d2x4250_twelves_to_d27, valuesOf(slowestOfCoinsAndTwelves()))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, slowest_d3x1682_twelves_to_d30, valuesOf(slowestOfD3sAndTwelves()))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, slowest_d2x4708_one_of_d4_to_d84, valuesOf(slowestOfCoinsAndSingles()))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, slowest_d2x2354_d3x1177_one_of_d4_to_d84,
+                  valuesOf(slowestOfCoinsD3sAndSingles()))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mixedDice, slowest_d2x5123_two_of_d5_to_d56, valuesOf(slowestOfCoinsAndPairs()))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(sweep)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every strategy on rolls where each of them is the cheapest or close to it.
+#define STRATEGY_ROW(name, values)                \
+  BENCHMARK_CAPTURE(strategy, name, values)       \
+      ->DenseRange(0, std::size(kStrategies) - 1) \
+      ->Unit(benchmark::kMillisecond)
+STRATEGY_ROW(d6_1000, repeated(1000, 6));
+STRATEGY_ROW(hundred_d20, repeated(100, 20));
+STRATEGY_ROW(d2x2730_d3x2730, joined(repeated(2730, 2), repeated(2730, 3)));
+STRATEGY_ROW(d20_d50_d90, (std::vector<int>{20, 50, 90}));
+STRATEGY_ROW(d2_to_d128, twoTo128());
+STRATEGY_ROW(sixteen_of_d2_to_d32, sixteenOfEach());
+STRATEGY_ROW(d2x5600_seventeen_of_d3_to_d18, coinsAndGroups(5600, 17, 18));
+STRATEGY_ROW(d2x3000_six_of_d3_to_d40, coinsAndGroups(3000, 6, 40));
+STRATEGY_ROW(slowest_d2x5029_six_of_d3_to_d33, valuesOf(slowestOfCoinsAndSixes()));
+STRATEGY_ROW(slowest_d3x1682_twelves_to_d30, valuesOf(slowestOfD3sAndTwelves()));
+STRATEGY_ROW(slowest_d2x4708_one_of_d4_to_d84, valuesOf(slowestOfCoinsAndSingles()));
+STRATEGY_ROW(slowest_d2x2354_d3x1177_one_of_d4_to_d84, valuesOf(slowestOfCoinsD3sAndSingles()));
+STRATEGY_ROW(slowest_d2x5123_two_of_d5_to_d56, valuesOf(slowestOfCoinsAndPairs()));
 
 BENCHMARK_CAPTURE(odometerAlone, 10_10_m6, std::vector<int>{10, 10, -6})
     ->Unit(benchmark::kMillisecond);

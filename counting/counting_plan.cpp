@@ -5,6 +5,7 @@
 #include <map>
 
 #include "counting/dice_polynomial.h"
+#include "counting/strided_sums.h"
 
 namespace dados {
 namespace {
@@ -30,6 +31,15 @@ constexpr double kCountNs = 30.0;
 constexpr double kProductLimbLevelNs = 13.0;
 constexpr double kBasecaseLimbNs = 0.5;  // per pair of limbs of the schoolbook product
 constexpr double kPackLimbNs = 0.5;
+// Strided sums: per coefficient, and per limb of its running sum (an addition, a multiplication,
+// a division and a copy); per strided sum of a coefficient, and per limb of its addition and
+// multiplication. The sums are as wide as the total only in the middle, about two thirds of that
+// on average.
+constexpr double kStridedRowNs = 50.0;
+constexpr double kStridedRowLimbNs = 5.0;
+constexpr double kStrideNs = 6.0;
+constexpr double kStrideLimbNs = 1.3;
+constexpr double kStridedAverageWidth = 0.7;
 constexpr double kBitsPerLimb = GMP_NUMB_BITS;
 
 double limbsOf(double bits) { return std::max(1.0, std::ceil(bits / kBitsPerLimb)); }
@@ -55,8 +65,19 @@ double powerCost(const std::vector<DiceGroup>& groups, double width) {
   return length / 2 * terms * (kTermNs + kMulLimbNs * width / 2) + length * kCopyLimbNs * width;
 }
 
+double stridedCost(const std::vector<DiceGroup>& groups, double width) {
+  const double length = static_cast<double>(polynomialLength(groups));
+  const double limbs = kStridedAverageWidth * width;
+  double strides = 0;  // strided sums per coefficient: a stride's sum is empty below its faces
+  for (const DiceGroup& g : groups) strides += std::max(0.0, 1 - 2.0 * g.faces / length);
+  return length / 2 *
+             (kStridedRowNs + kStridedRowLimbNs * limbs +
+              strides * (kStrideNs + kStrideLimbNs * limbs)) +
+         length * kCopyLimbNs * width;
+}
+
 // Running sums of the dice of `groups`, smaller dice first, onto a polynomial of `length`
-// coefficients and `bits` bits of total.
+// coefficients and `bits` bits of total; only the last die mirrors the whole upper half.
 double diceCost(const std::vector<DiceGroup>& groups, double length, double bits) {
   double cost = 0;
   for (const DiceGroup& g : groups) {
@@ -64,11 +85,10 @@ double diceCost(const std::vector<DiceGroup>& groups, double length, double bits
     for (int i = 0; i < g.dice; ++i) {
       length += g.faces - 1;
       bits += faceBits;
-      const double limbs = limbsOf(bits);
-      cost += length / 2 * (2 * (kRowNs + kAddLimbNs * limbs) + kCopyLimbNs * limbs);
+      cost += length / 2 * 2 * (kRowNs + kAddLimbNs * limbsOf(bits));
     }
   }
-  return cost;
+  return groups.empty() ? cost : cost + length / 2 * kCopyLimbNs * limbsOf(bits);
 }
 
 double productCost(double lengthA, double bitsA, double lengthB, double bitsB) {
@@ -129,6 +149,34 @@ CountingPlan runningPlan(const std::vector<DiceGroup>& groups) {
   return plan;
 }
 
+// With fewer than two groups of several dice, the strided plan is the running plan.
+bool stridedSumsApply(const std::vector<DiceGroup>& groups) {
+  return std::count_if(groups.begin(), groups.end(),
+                       [](const DiceGroup& g) { return g.dice >= 2; }) >= 2;
+}
+
+CountingPlan stridedPlan(const std::vector<DiceGroup>& groups) {
+  // A single die costs a strided sum, an addition and a multiplication per coefficient, or a pass
+  // of running sums, two additions: the single dice go die by die after the strided sums.
+  std::vector<DiceGroup> strided;
+  std::vector<DiceGroup> single;
+  for (const DiceGroup& g : groups) (g.dice >= 2 ? strided : single).push_back(g);
+  // Fewer than two groups of several dice: the strided sums of one group are its power's
+  // recurrence in another form, at about the same cost, but the power is formed as counts
+  // directly, without a polynomial of limbs to copy.
+  if (!stridedSumsApply(groups)) return runningPlan(groups);
+  const double cost = stridedCost(strided, static_cast<double>(totalLimbs(strided)));
+  CountingPlan plan;
+  plan.steps.push_back(
+      PlanStep{StepKind::kStrided, strided, polynomialLength(groups), totalLimbs(groups), cost});
+  if (!single.empty()) {
+    const double length = static_cast<double>(polynomialLength(strided));
+    plan.steps.push_back(
+        PlanStep{StepKind::kDice, single, 0, 0, diceCost(single, length, bitsOf(strided))});
+  }
+  return plan;
+}
+
 CountingPlan treePlan(const std::vector<DiceGroup>& groups) {
   if (groups.empty()) return dieByDiePlan(groups);
   // Each part: the steps that push it, and its groups.
@@ -183,11 +231,14 @@ LimbPolynomial power(const PlanStep& step) {
 }
 
 void addDice(Entry& entry, const std::vector<DiceGroup>& groups) {
-  for (const DiceGroup& g : groups) {
+  for (size_t j = 0; j < groups.size(); ++j) {
+    const DiceGroup& g = groups[j];
     for (int i = 0; i < g.dice; ++i) {
       mpz_mul_ui(entry.total.get_mpz_t(), entry.total.get_mpz_t(),
                  static_cast<unsigned long>(g.faces));
-      addDie(entry.poly, g.faces, mpz_size(entry.total.get_mpz_t()));
+      const bool last = i + 1 == g.dice && j + 1 == groups.size();
+      const int nextFaces = last ? 0 : i + 1 < g.dice ? g.faces : groups[j + 1].faces;
+      addDie(entry.poly, g.faces, mpz_size(entry.total.get_mpz_t()), nextFaces);
     }
   }
 }
@@ -217,6 +268,9 @@ CountingPlan planWith(Strategy strategy, std::vector<DiceGroup> groups) {
     case Strategy::kTree:
       plan = treePlan(groups);
       break;
+    case Strategy::kStrided:
+      plan = stridedPlan(groups);
+      break;
   }
   const double length = static_cast<double>(polynomialLength(groups));
   plan.cost = length * kCountNs;  // the result's big integers
@@ -228,6 +282,9 @@ CountingPlan planCount(const std::vector<DiceGroup>& groups) {
   CountingPlan best;
   bool first = true;
   for (Strategy strategy : kStrategies) {
+    // Planning is not free (the running plan of a hundred groups takes a millisecond): the
+    // strided plan is left out where it would be the running plan again.
+    if (strategy == Strategy::kStrided && !stridedSumsApply(normalGroups(groups))) continue;
     CountingPlan plan = planWith(strategy, groups);
     if (first || plan.cost < best.cost) best = std::move(plan);
     first = false;
@@ -249,6 +306,12 @@ std::vector<Count> runPlan(const CountingPlan& plan) {
       case StepKind::kDice:
         addDice(stack.back(), step.groups);
         break;
+      case StepKind::kStrided: {
+        LimbPolynomial poly(step.capacity, step.width);
+        stridedSumPower(step.groups, poly);
+        stack.push_back(Entry{std::move(poly), outcomeTotal(step.groups)});
+        break;
+      }
       case StepKind::kMultiply: {
         Entry b = std::move(stack.back());
         stack.pop_back();

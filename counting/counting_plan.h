@@ -3,9 +3,11 @@
 //
 // A plan is a list of steps over a stack of polynomials: a power pushes the product of some groups
 // (one group by the recurrence of its power, several by their joint recurrence), dice multiplies
-// the top polynomial by some groups one die at a time, and a product replaces the top two by their
-// product. Every step is exact; the plan only decides the cost. Costs are estimated nanoseconds on
-// the machine the constants were measured on, good for comparing methods, not for promising times.
+// the top polynomial by some groups one die at a time, a product replaces the top two by their
+// product, and strided sums push the product of some groups by the recurrence over strided sums
+// of its coefficients (strided_sums.h). Every step is exact; the plan only decides the cost. Costs
+// are estimated nanoseconds on the machine the constants were measured on, good for comparing
+// methods, not for promising times.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,7 @@ enum class StepKind {
   kPower,     // push the product of `groups`
   kDice,      // multiply the top by `groups`, die by die, smaller dice first
   kMultiply,  // replace the top two by their product
+  kStrided,   // push the product of `groups` by the recurrence over strided sums
 };
 
 struct PlanStep {
@@ -38,10 +41,12 @@ enum class Strategy {
   kRunning,   // the largest group with the groups that its recurrence takes more cheaply than
               // their dice, then every other group die by die
   kTree,      // every group as a power, then products of the two smallest until one is left
+  kStrided,   // the groups of several dice at once by the recurrence over strided sums, then the
+              // single dice die by die; with fewer than two such groups, the running plan
 };
 
-inline constexpr Strategy kStrategies[] = {Strategy::kDieByDie, Strategy::kRunning,
-                                           Strategy::kTree};
+inline constexpr Strategy kStrategies[] = {Strategy::kDieByDie, Strategy::kRunning, Strategy::kTree,
+                                           Strategy::kStrided};
 
 struct CountingPlan {
   std::vector<PlanStep> steps;

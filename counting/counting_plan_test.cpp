@@ -6,6 +6,7 @@
 #include <string>
 
 #include "counting/dice_polynomial.h"
+#include "counting/slowest_rolls.h"
 #include "counting/test_polynomials.h"
 
 namespace dados {
@@ -34,6 +35,9 @@ std::string planText(const CountingPlan& plan) {
         break;
       case StepKind::kMultiply:
         text += "product";
+        break;
+      case StepKind::kStrided:
+        text += "strided(" + groupsText(step.groups) + ")";
         break;
     }
   }
@@ -99,46 +103,73 @@ TEST(CountingPlanTest, GroupsAreMergedByFacesWithoutEmptyOnes) {
   EXPECT_EQ(runPlan(planCount({{1, 9}})), std::vector<Count>{Count(1)});
 }
 
+TEST(CountingPlanTest, TheSlowestRollsKnownCountTheSameByThreePlans) {
+  // Too large for the plain convolution in a test: the strided sums against the joint recurrence
+  // with dice added one by one, and against powers multiplied as packed polynomials. (With coins
+  // and single dice alone there are no strided sums: the strided plan is the running one.)
+  for (const std::vector<DiceGroup>& groups :
+       {slowestWithD47(), slowestOfCoinsAndSixes(), slowestOfCoinsAndTwelves(),
+        slowestOfD3sAndTwelves(), slowestOfCoinsAndSingles(), slowestOfCoinsD3sAndSingles(),
+        slowestOfCoinsAndPairs()}) {
+    ASSERT_EQ(polynomialLength(groups), 8192u) << groupsText(groups);
+    const std::vector<Count> strided = runPlan(planWith(Strategy::kStrided, groups));
+    EXPECT_EQ(strided, runPlan(planWith(Strategy::kRunning, groups))) << groupsText(groups);
+    EXPECT_EQ(strided, runPlan(planWith(Strategy::kTree, groups))) << groupsText(groups);
+  }
+}
+
 // Which plan is cheapest follows from the cost model's constants, measured on one machine; what
 // holds for any constants, that every plan is exact and the chosen one the cheapest, is tested
-// above. Here the first three choices win by two orders of magnitude and follow from how the
-// costs grow; the last two win by a few times and pin the constants as measured: when new
-// measurements change them, the benchmark decides, not this test.
+// above. The choices marked "by growth" win by several times and follow from how the costs grow;
+// those marked "tuned" win by less and pin the constants as measured: when new measurements
+// change them, the benchmark's rows of every strategy decide, not this test.
 TEST(CountingPlanTest, TheCheapestPlanOfKnownRolls) {
   const struct {
     std::vector<DiceGroup> groups;
     std::string plan;
   } cases[] = {
-      // Many dice of one size: one power. Die by die, each die is a pass over the coefficients so
-      // far, a cost that grows with the square of the dice; the power's recurrence forms each
-      // coefficient once.
+      // By growth: many dice of one size, one power. Die by die, each die is a pass over the
+      // coefficients so far, a cost that grows with the square of the dice; the power's
+      // recurrence forms each coefficient once. The strided sums of one group would be the same
+      // recurrence in another form.
       {{{6, 1000}}, "power(1000d6)"},
       {{{2, 5957}}, "power(5957d2)"},
-      // Two large groups of small dice: their joint recurrence, a few one-limb multiplications
-      // per coefficient, against the two powers and then a product of packed polynomials that
-      // are as wide as the result.
+      // By growth: coins and seventeen of each size up to 18. The joint recurrence takes all 153
+      // faces past the first of one die of each size as terms of every coefficient; the strided
+      // sums take one sum per size, 17, five times below it.
+      {groupsOfRuns({{5600, 2, 2}, {17, 3, 18}}),
+       "strided(" + groupsText(groupsOfRuns({{5600, 2, 2}, {17, 3, 18}})) + ")"},
+      // By growth: the slowest rolls known, 20 to 33 sizes of dice beside the coins or d3s. The
+      // joint recurrence takes only the sizes whose multipliers fit one limb, the rest die by
+      // die on the widest coefficients; the strided sums count every size at once, four to six
+      // times faster.
+      {slowestOfCoinsAndSixes(), "strided(" + groupsText(slowestOfCoinsAndSixes()) + ")"},
+      {slowestOfD3sAndTwelves(), "strided(" + groupsText(slowestOfD3sAndTwelves()) + ")"},
+      // By growth: the strided sums of the groups of several dice, then the single dice die by
+      // die: a strided sum is an addition and a multiplication per coefficient, a die of running
+      // sums two additions; the joint recurrence takes every face of one die of each size.
+      {groupsOfRuns({{3000, 2, 2}, {6, 3, 20}, {1, 21, 60}}),
+       "strided(" + groupsText(groupsOfRuns({{3000, 2, 2}, {6, 3, 20}})) + ") dice(" +
+           groupsText(groupsOfRuns({{1, 21, 60}})) + ")"},
+      // By growth: among the slowest rolls known, coins and one die of each size 4 .. 84. With one
+      // group of several dice there are no strided sums to share: the coins' recurrence, then
+      // the single dice by running sums. Tuned: the two smallest join the coins' recurrence.
+      {slowestOfCoinsAndSingles(),
+       "power(4708d2 1d4 1d5) dice(" + groupsText(groupsOfRuns({{1, 6, 84}})) + ")"},
+      // By growth: coins and two dice of each size 5 .. 56. The strided sums, one addition and
+      // one multiplication per size and coefficient, against two passes of running sums for
+      // each die beside the coins' recurrence.
+      {slowestOfCoinsAndPairs(), "strided(" + groupsText(slowestOfCoinsAndPairs()) + ")"},
+      // By growth: sixteen dice of each size 2 .. 32, without coins. Die by die, 496 passes over
+      // the coefficients; the strided sums, 31 per coefficient, five times below.
+      {groupsOfRuns({{16, 2, 32}}), "strided(" + groupsText(groupsOfRuns({{16, 2, 32}})) + ")"},
+      // By growth: one die of each size 2 .. 128 on coefficients of 12 limbs. A pass of running
+      // sums per die costs a third of 127 strided sums for every coefficient.
+      {groupsOfRuns({{1, 2, 128}}),
+       "power() dice(" + groupsText(groupsOfRuns({{1, 2, 128}})) + ")"},
+      // Tuned: two large groups of small dice, their joint recurrence of three one-limb terms per
+      // coefficient, against two strided sums and the running sum with its division.
       {{{2, 2730}, {3, 2730}}, "power(2730d2 2730d3)"},
-      // Tuned: the slowest roll of the old fixed limits, coins and seventeen of each size up to
-      // 18 in one joint recurrence, a few times below one big product of the coins by the rest.
-      {{{2, 5600},
-        {3, 17},
-        {4, 17},
-        {5, 17},
-        {6, 17},
-        {7, 17},
-        {8, 17},
-        {9, 17},
-        {10, 17},
-        {11, 17},
-        {12, 17},
-        {13, 17},
-        {14, 17},
-        {15, 17},
-        {16, 17},
-        {17, 17},
-        {18, 17}},
-       "power(5600d2 17d3 17d4 17d5 17d6 17d7 17d8 17d9 17d10 17d11 17d12 17d13 17d14 17d15 "
-       "17d16 17d17 17d18)"},
       // Tuned: a few dice of many sizes, die by die, smaller first.
       {{{20, 1}, {50, 1}, {90, 1}}, "power() dice(1d20 1d50 1d90)"},
   };

@@ -15,12 +15,6 @@ constexpr size_t kAccumulatorGuardLimbs = 2;
 // Every multiplier of jointPower is below this.
 constexpr Uint128 kLimbLimit = Uint128{1} << GMP_NUMB_BITS;
 
-// Limbs of the value in the low `width` limbs at `x`, leading zero limbs left out.
-size_t usedLimbs(const mp_limb_t* x, size_t width) {
-  while (width > 0 && x[width - 1] == 0) --width;
-  return width;
-}
-
 size_t bitLength(const mp_limb_t* x, size_t width) {
   const size_t used = usedLimbs(x, width);
   if (used == 0) return 0;
@@ -36,22 +30,12 @@ size_t widestCoefficient(const LimbPolynomial& poly) {
   return widest;
 }
 
-// The upper coefficients from the lower ones: poly(k) = poly(length - 1 - k), `limbs` each.
-void mirrorUpperHalf(LimbPolynomial& poly, size_t limbs) {
-  const size_t last = poly.length() - 1;
-  for (size_t k = last / 2 + 1; k <= last; ++k) {
-    mpn_copyi(poly.coefficient(k), poly.coefficient(last - k), static_cast<mp_size_t>(limbs));
-  }
-}
-
 // Coefficients of the product of one die of each group, or an empty vector when one of them
 // reaches `cap`. Each die is one pass of running sums.
-std::vector<Uint128> productOfDice(const std::vector<DiceGroup>& groups, size_t skipped,
-                                   Uint128 cap) {
+std::vector<Uint128> productOfDice(const std::vector<DiceGroup>& groups, Uint128 cap) {
   std::vector<Uint128> product{1};
-  for (size_t i = 0; i < groups.size(); ++i) {
-    if (i == skipped) continue;
-    const size_t faces = static_cast<size_t>(groups[i].faces);
+  for (const DiceGroup& group : groups) {
+    const size_t faces = static_cast<size_t>(group.faces);
     std::vector<Uint128> next(product.size() + faces - 1);
     Uint128 window = 0;
     for (size_t k = 0; k < next.size(); ++k) {
@@ -68,19 +52,38 @@ std::vector<Uint128> productOfDice(const std::vector<DiceGroup>& groups, size_t 
 // G and H of the recurrence of jointPower, or false when a coefficient reaches 2^64.
 bool recurrencePolynomials(const std::vector<DiceGroup>& groups, std::vector<Uint128>& g,
                            std::vector<Uint128>& h) {
-  g = productOfDice(groups, groups.size(), kLimbLimit);
+  g = productOfDice(groups, kLimbLimit);
   if (g.empty()) return false;
   h.assign(g.size() - 1, 0);
-  for (size_t i = 0; i < groups.size(); ++i) {
-    const std::vector<Uint128> others = productOfDice(groups, i, kLimbLimit);
-    if (others.empty()) return false;
-    // dice · g' · others, with g' = 1 + 2x + ... + (faces - 1)·x^(faces - 2).
-    const Uint128 dice = static_cast<Uint128>(groups[i].dice);
-    for (size_t j = 0; j + 1 < static_cast<size_t>(groups[i].faces); ++j) {
-      for (size_t k = 0; k < others.size(); ++k) {
-        h[j + k] += dice * (j + 1) * others[k];
-        if (h[j + k] >= kLimbLimit) return false;
+  std::vector<Uint128> others;
+  std::vector<Uint128> term;
+  for (const DiceGroup& group : groups) {
+    const auto faces = static_cast<size_t>(group.faces);
+    // G over one die of the group: G·(1 - x)/(1 - x^faces), differences and then strided sums,
+    // where forming the product of the other dice again would take a pass per die. Arithmetic
+    // modulo 2^128 is exact: every true value fits, whatever the signs on the way.
+    others.assign(g.size() - (faces - 1), 0);
+    for (size_t k = 0; k < others.size(); ++k) {
+      others[k] = g[k] - (k > 0 ? g[k - 1] : 0) + (k >= faces ? others[k - faces] : 0);
+    }
+    // dice · g' · others, with g' = 1 + 2x + ... + (faces - 1)·x^(faces - 2)
+    // = (1 - faces·x^(faces - 1) + (faces - 1)·x^faces) / (1 - x)^2: three terms, then two
+    // passes of running sums.
+    term.assign(h.size(), 0);
+    for (size_t k = 0; k < term.size(); ++k) {
+      if (k < others.size()) term[k] += others[k];
+      if (k >= faces - 1 && k - (faces - 1) < others.size()) {
+        term[k] -= faces * others[k - (faces - 1)];
       }
+      if (k >= faces && k - faces < others.size()) term[k] += (faces - 1) * others[k - faces];
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      for (size_t k = 1; k < term.size(); ++k) term[k] += term[k - 1];
+    }
+    const auto dice = static_cast<Uint128>(group.dice);
+    for (size_t k = 0; k < h.size(); ++k) {
+      h[k] += dice * term[k];
+      if (h[k] >= kLimbLimit) return false;
     }
   }
   return true;
@@ -98,14 +101,27 @@ bool oneLimbRecurrence(const std::vector<DiceGroup>& groups, std::vector<Uint128
   return true;
 }
 
-// True when `poly` is the polynomial 1.
-bool isOne(const LimbPolynomial& poly) {
-  const mp_limb_t* one = poly.coefficient(0);
-  return poly.length() == 1 && one[0] == 1 &&
-         (poly.width() == 1 || mpn_zero_p(one + 1, static_cast<mp_size_t>(poly.width() - 1)));
+}  // namespace
+
+size_t usedLimbs(const mp_limb_t* x, size_t width) {
+  while (width > 0 && x[width - 1] == 0) --width;
+  return width;
 }
 
-}  // namespace
+void mirrorUpperHalf(LimbPolynomial& poly, size_t limbs, size_t upTo) {
+  const size_t last = poly.length() - 1;
+  for (size_t k = last / 2 + 1; k <= std::min(last, upTo); ++k) {
+    mpn_copyi(poly.coefficient(k), poly.coefficient(last - k), static_cast<mp_size_t>(limbs));
+  }
+}
+
+bool isOneWithRoomFor(const LimbPolynomial& poly, const std::vector<DiceGroup>& groups) {
+  const mp_limb_t* one = poly.coefficient(0);
+  const bool isOne =
+      poly.length() == 1 && one[0] == 1 &&
+      (poly.width() == 1 || mpn_zero_p(one + 1, static_cast<mp_size_t>(poly.width() - 1)));
+  return isOne && poly.capacity() >= polynomialLength(groups) && poly.width() >= totalLimbs(groups);
+}
 
 LimbPolynomial::LimbPolynomial(size_t capacity, size_t width)
     : capacity_(capacity), width_(width), limbs_(new mp_limb_t[capacity * width]) {
@@ -168,7 +184,7 @@ LimbPolynomial toLimbPolynomial(const std::vector<Count>& coefficients, size_t c
   return poly;
 }
 
-void addDie(LimbPolynomial& poly, int faces, size_t usedLimbs) {
+void addDie(LimbPolynomial& poly, int faces, size_t usedLimbs, int nextFaces) {
   if (faces <= 1) return;
   const size_t f = static_cast<size_t>(faces);
   poly.resize(poly.length() + f - 1);
@@ -183,7 +199,10 @@ void addDie(LimbPolynomial& poly, int faces, size_t usedLimbs) {
   for (size_t k = middle; k >= f; --k) {
     mpn_sub_n(poly.coefficient(k), poly.coefficient(k), poly.coefficient(k - f), n);
   }
-  mirrorUpperHalf(poly, usedLimbs);
+  // A next die reads up to its product's middle; the rest of the upper half would be copied only
+  // to be formed again.
+  const size_t next = static_cast<size_t>(nextFaces);
+  mirrorUpperHalf(poly, usedLimbs, nextFaces > 1 ? (poly.length() + next - 2) / 2 : SIZE_MAX);
 }
 
 bool jointRecurrenceFits(const std::vector<DiceGroup>& groups) {
@@ -200,10 +219,10 @@ void jointPower(const std::vector<DiceGroup>& groups, LimbPolynomial& poly) {
   if (!oneLimbRecurrence(groups, g, h)) {
     throw std::logic_error("jointPower: a multiplier of the recurrence does not fit one limb");
   }
-  const size_t length = polynomialLength(groups);
-  if (!isOne(poly) || poly.capacity() < length || poly.width() < totalLimbs(groups)) {
+  if (!isOneWithRoomFor(poly, groups)) {
     throw std::logic_error("jointPower: the polynomial is not 1 with room for the product");
   }
+  const size_t length = polynomialLength(groups);
   const size_t middle = (length - 1) / 2;
   const size_t width = poly.width();
   poly.resize(length);

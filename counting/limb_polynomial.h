@@ -11,6 +11,7 @@
 #include <gmp.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,17 @@ size_t totalLimbs(const std::vector<DiceGroup>& groups);
 // Coefficients of the product of `groups`: the sum of dice·(faces - 1), plus one.
 size_t polynomialLength(const std::vector<DiceGroup>& groups);
 
+// Limbs of the value in the low `width` limbs at `x`, leading zero limbs left out.
+size_t usedLimbs(const mp_limb_t* x, size_t width);
+
+// The upper coefficients from the lower ones: poly(k) = poly(length - 1 - k), `limbs` each, for
+// every k past the middle up to `upTo`.
+void mirrorUpperHalf(LimbPolynomial& poly, size_t limbs, size_t upTo = SIZE_MAX);
+
+// True when `poly` is the polynomial 1 with room for the product of `groups` and a width that
+// holds the product's total: what a recurrence that forms the product in place needs.
+bool isOneWithRoomFor(const LimbPolynomial& poly, const std::vector<DiceGroup>& groups);
+
 // The coefficients as a LimbPolynomial. REQUIRES: every coefficient fits `width` limbs,
 // coefficients.size() <= capacity.
 LimbPolynomial toLimbPolynomial(const std::vector<Count>& coefficients, size_t capacity,
@@ -65,9 +77,12 @@ LimbPolynomial toLimbPolynomial(const std::vector<Count>& coefficients, size_t c
 
 // Multiplies `poly` by one die of `faces` faces: a pass of running sums up the coefficients, then
 // one of differences down them, both on the low `usedLimbs` limbs and only up to the middle; the
-// upper half is the lower one mirrored. REQUIRES: poly symmetric (as every product of dice is);
-// room for faces - 1 more coefficients; usedLimbs <= width holds the new total.
-void addDie(LimbPolynomial& poly, int faces, size_t usedLimbs);
+// upper half is the lower one mirrored, all of it, or with `nextFaces` > 1 only what a next die of
+// that many faces reads: the coefficients up to the middle of that product. REQUIRES: poly
+// symmetric (as every product of dice is) up to the new middle (all of it, or what a previous call
+// with `nextFaces` = faces left); room for faces - 1 more coefficients; usedLimbs <= width holds
+// the new total.
+void addDie(LimbPolynomial& poly, int faces, size_t usedLimbs, int nextFaces = 0);
 
 // True when jointPower can count `groups` together: the multipliers of their recurrence up to the
 // middle coefficient fit one limb. REQUIRES: at least two groups, faces >= 2 and dice >= 1 each.

@@ -71,6 +71,29 @@ TEST(LimbPolynomialTest, AddDieIsOneMoreDie) {
   }
 }
 
+TEST(LimbPolynomialTest, DiceThatMirrorOnlyWhatTheNextReadsCountTheSame) {
+  // Each die mirrors the upper half only up to the next product's middle, the last die all of
+  // it: one coefficient short, and the next die reads a stale one. Odd and even lengths, a next
+  // die larger and smaller than the last, and one face.
+  const std::vector<std::vector<int>> cases = {
+      {2, 3, 2, 7, 6, 2, 2, 9},
+      {5, 5, 4, 1, 3, 2},
+      {200, 2, 199, 3},
+      {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 100, 101},
+      {6, 1, 6, 1},
+  };
+  for (const std::vector<int>& faces : cases) {
+    std::vector<DiceGroup> dice;
+    for (int f : faces) dice.push_back({f, 1});
+    LimbPolynomial poly(polynomialLength(dice), totalLimbs(dice));
+    for (size_t i = 0; i < faces.size(); ++i) {
+      const std::vector<DiceGroup> sofar(dice.begin(), dice.begin() + static_cast<long>(i) + 1);
+      addDie(poly, faces[i], totalLimbs(sofar), i + 1 < faces.size() ? faces[i + 1] : 0);
+    }
+    EXPECT_EQ(poly.toCounts(), plainDice(dice)) << faces.size() << " dice, first d" << faces[0];
+  }
+}
+
 TEST(LimbPolynomialTest, JointPowerMatchesThePlainConvolution) {
   const std::vector<std::vector<DiceGroup>> cases = {
       {{2, 1}, {3, 1}},
