@@ -1,6 +1,9 @@
 #include "grafico/keep_drop.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "counting/limb_polynomial.h"
 
 namespace dados::grafico {
 namespace {
@@ -16,16 +19,33 @@ std::vector<Count> binomials(unsigned long n, unsigned long last) {
   return row;
 }
 
-// P := P · x(1 + x + ... + x^(width - 1)), into `next`, by a running sum of `width` coefficients.
-void multiplyByShiftedDie(const std::vector<Count>& p, size_t width, std::vector<Count>& next) {
-  const size_t length = p.size() + width;
-  next.resize(length);
-  Count window = 0;
-  for (size_t k = 0; k < length; ++k) {
-    next[k] = window;
-    if (k < p.size()) window += p[k];
-    if (k >= width && k - width < p.size()) window -= p[k - width];
+// next := P · x(1 + x + ... + x^(width - 1)): the prefix sums of P in place, then each new
+// coefficient the difference of two of them. Fixed-width limbs: nothing is allocated per step.
+// REQUIRES: both hold P's total (which bounds its prefix sums); next has room for width more.
+void multiplyByShiftedDie(LimbPolynomial& p, size_t width, LimbPolynomial& next) {
+  const auto limbs = static_cast<mp_size_t>(p.width());
+  const size_t size = p.length();
+  for (size_t i = 1; i < size; ++i) {
+    mpn_add_n(p.coefficient(i), p.coefficient(i), p.coefficient(i - 1), limbs);
   }
+  next.resize(size + width);
+  mpn_zero(next.coefficient(0), limbs);
+  for (size_t j = 1; j < size + width; ++j) {
+    const mp_limb_t* upTo = p.coefficient(std::min(j - 1, size - 1));
+    if (j <= width) {
+      mpn_copyi(next.coefficient(j), upTo, limbs);
+    } else {
+      mpn_sub_n(next.coefficient(j), upTo, p.coefficient(j - 1 - width), limbs);
+    }
+  }
+}
+
+// Coefficient 0 := value. REQUIRES: value >= 0 fits the width.
+void setFirst(LimbPolynomial& poly, const Count& value) {
+  mp_limb_t* first = poly.coefficient(0);
+  const size_t used = mpz_size(value.get_mpz_t());
+  mpn_zero(first, static_cast<mp_size_t>(poly.width()));
+  if (used > 0) mpn_copyi(first, mpz_limbs_read(value.get_mpz_t()), static_cast<mp_size_t>(used));
 }
 
 }  // namespace
@@ -38,8 +58,10 @@ std::vector<Count> keepHighestCounts(int64_t dice, int64_t faces, int64_t kept) 
   std::vector<Count> counts(k * (f - 1) + 1);
   const std::vector<Count> choose = binomials(n, k - 1);
   std::vector<Count> weights(k);  // weights[a]: C(n, a) times the ways of the others at v or below
-  std::vector<Count> p;
-  std::vector<Count> next;
+  // The Horner polynomials, in limbs that hold every outcome of the dice.
+  const size_t width = totalLimbs({DiceGroup{static_cast<int>(faces), static_cast<int>(dice)}});
+  LimbPolynomial p(counts.size(), width);
+  LimbPolynomial next(counts.size(), width);
   Count lowerPower;  // (v - 1)^(below + 1)
   Count sum;         // S(m) = sum over i <= below of C(m, i) (v - 1)^i, for m = n - a
   Count binomial;    // C(m, below)
@@ -67,14 +89,15 @@ std::vector<Count> keepHighestCounts(int64_t dice, int64_t faces, int64_t kept) 
       counts[offset] += weights[0];
       continue;
     }
-    const size_t width = f - v;
-    p.assign(1, weights[k - 1]);
+    p.resize(1);
+    setFirst(p, weights[k - 1]);
     for (unsigned long a = k - 1; a-- > 0;) {
-      multiplyByShiftedDie(p, width, next);
-      next[0] += weights[a];
-      p.swap(next);
+      multiplyByShiftedDie(p, f - v, next);
+      setFirst(next, weights[a]);  // its coefficient 0 was 0
+      std::swap(p, next);
     }
-    for (size_t i = 0; i < p.size(); ++i) counts[offset + i] += p[i];
+    const std::vector<Count> above = p.toCounts();
+    for (size_t i = 0; i < above.size(); ++i) counts[offset + i] += above[i];
   }
   return counts;
 }
