@@ -4,8 +4,9 @@
 // For each value v of the lowest kept die, the a dice above it (a < kept, chosen in C(n, a) ways)
 // are a dice of f - v faces set on top of v, and the other n - a are at v or below with at least
 // kept - a of them at v: sum over i <= n - kept of C(n - a, i) (v - 1)^i ways. Horner's rule over
-// a raises the dice above by running sums, so a group costs about faces² · kept² big additions and
-// a few multiplications per (v, a). The lowest dice are the highest of the mirrored faces.
+// a raises the dice above by running sums on fixed-width limbs (each wide enough for every
+// outcome), so a group costs about faces² · kept² / 4 additions of such numbers and a few
+// multiplications per (v, a). The lowest dice are the highest of the mirrored faces.
 #pragma once
 
 #include <cstdint>
