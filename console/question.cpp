@@ -1,7 +1,8 @@
 #include "console/question.h"
 
+#include <array>
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "console/answer_number.h"
 #include "stops/error_code.h"
@@ -44,8 +45,7 @@ std::string Questions::editAnswer() {
   display_.begin(line);
   // A waiting key that ended a group of characters; it is handled next.
   std::optional<Key> pending;
-  std::vector<Key> group;
-  group.reserve(kTypeAheadGroup);
+  std::array<Key, kTypeAheadGroup> group;
   for (;;) {
     Key key{};
     if (pending) {
@@ -63,17 +63,18 @@ std::string Questions::editAnswer() {
     }
     AnswerChange change;
     if (key.action == KeyAction::kType) {
-      group.assign(1, key);
-      while (group.size() < kTypeAheadGroup) {
+      group[0] = key;
+      size_t grouped = 1;
+      while (grouped < kTypeAheadGroup) {
         const std::optional<Key> waiting = keys_.waitingAnswerKey();
         if (!waiting) break;
         if (waiting->action != KeyAction::kType) {
           pending = waiting;
           break;
         }
-        group.push_back(*waiting);
+        group[grouped++] = *waiting;
       }
-      change = line.feedGroup(group);
+      change = line.feedGroup(std::span(group).first(grouped));
     } else {
       change = line.feed(key);
     }
