@@ -4,15 +4,17 @@
 // other control bytes are the editor's commands, 1Ah is a typed character and no end of input. An
 // LF right after a CR is dropped; an LF that follows anything else accepts the answer like CR, so
 // a text file with LF line ends answers one question per line. The one-key answer takes the next
-// byte as it is, even the LF of a CR LF pair. Bytes are read one at a time and never ahead, so a
-// program started in between reads exactly what is left. There is no type-ahead: nothing is ever
-// waiting and discarding drops nothing. When the input has ended, a wait throws
-// FatalError(kInputPastEndOfFile); a signal that interrupts it is turned into a TerminationRequest.
+// byte as it is, even the LF of a CR LF pair. Bytes are read ahead only where what was not taken
+// can be given back (InputBytes), and handOver() gives it back, so a program started in between
+// reads exactly what is left. There is no type-ahead: nothing is ever waiting and discarding drops
+// nothing. When the input has ended, a wait throws FatalError(kInputPastEndOfFile); a signal that
+// interrupts it is turned into a TerminationRequest.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
+#include "console/input_bytes.h"
 #include "console/key_source.h"
 
 namespace dados {
@@ -20,17 +22,19 @@ namespace dados {
 class ByteKeySource : public KeySource {
  public:
   // REQUIRES: `fd` is open for reading and stays open while the source is used.
-  explicit ByteKeySource(int fd) : fd_(fd) {}
+  explicit ByteKeySource(int fd) : input_(fd) {}
 
   Key nextAnswerKey() override;
   std::optional<Key> waitingAnswerKey() override { return std::nullopt; }
   uint8_t nextKeyByte() override;
   void discardWaiting() override {}
+  bool nextKeyIsAtHand() override { return input_.nextIsAtHand(); }
+  void handOver() override { input_.handOver(); }
 
  private:
   uint8_t nextByte();
 
-  int fd_;
+  InputBytes input_;
   bool afterCarriageReturn_ = false;  // the last byte taken was a CR
 };
 

@@ -52,7 +52,8 @@ std::string Questions::editAnswer() {
       key = *pending;
       pending.reset();
     } else {
-      console_.flush();
+      // Shown before a wait; a key at hand does not wait.
+      if (!keys_.nextKeyIsAtHand()) console_.flush();
       try {
         key = keys_.nextAnswerKey();
       } catch (const FatalError&) {
@@ -94,7 +95,7 @@ std::string Questions::editAnswer() {
 }
 
 std::string Questions::readKey() {
-  console_.flush();
+  if (!keys_.nextKeyIsAtHand()) console_.flush();
   return std::string(1, static_cast<char>(keys_.nextKeyByte()));
 }
 
