@@ -5,10 +5,10 @@
 #   2. cmake --install --strip into a prefix: bin/, the launcher, the copyright file and the six
 #      manual pages; each page renders with man without a warning; the installed volmera reaches
 #      the installed launcher, which starts VISUAL on dados.txt.
-#   3. cpack -G DEB: the package's contents and fields (programs, launcher, pages, Depends from
-#      the libraries, version, section, priority); extracted, its programs carry no symbol table
-#      or debug sections, and run a 3d6-11 calculation on redirected streams, which the packaged
-#      dados-grafico reads back.
+#   3. cpack -G DEB: the package's contents and fields (programs, launcher, pages, version,
+#      section, priority); extracted, its programs carry no symbol table or debug sections, load
+#      no shared library but the C library and GMP, whose packages Depends names, and run a 3d6-11
+#      calculation on redirected streams, which the packaged dados-grafico reads back.
 # Usage: package_test.sh SOURCE_DIR VERSION
 set -euo pipefail
 
@@ -100,11 +100,6 @@ done
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package's version is not $version"
 [[ $(dpkg-deb -f "$deb" Section) == games ]] || fail "no section"
 [[ $(dpkg-deb -f "$deb" Priority) == optional ]] || fail "no priority"
-depends=$(dpkg-deb -f "$deb" Depends)
-depended=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")  # one package name a line
-for library in libc6 libgmp10 libncursesw6 libstdc++6; do
-  grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
-done
 description=$(dpkg-deb -f "$deb" Description)
 grep -q 'Spanish dialogue' <<<"$description" || fail "no English description"
 grep -q 'castellano' <<<"$description" || fail "no Spanish description"
@@ -114,6 +109,23 @@ dpkg-deb -x "$deb" "$root"
 for program in volmera tesquin dados-grafico; do
   sections=$(readelf -S -W "$root/usr/bin/$program")
   ! grep -qE '\.(symtab|debug_)' <<<"$sections" || fail "/usr/bin/$program is not stripped"
+done
+# The programs load the C library and GMP alone (ncurses and the C++ runtime are linked in, for a
+# quick start), and Depends names the package of every shared library they load.
+depends=$(dpkg-deb -f "$deb" Depends)
+depended=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")  # one package name a line
+for program in volmera tesquin dados-grafico; do
+  needed=$(readelf -d "$root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  for library in $needed; do
+    [[ $library =~ ^(libc|libm|ld-linux-x86-64|libgmp|libgmpxx)\.so ]] ||
+      fail "/usr/bin/$program loads $library, not linked in"
+    path=$(ldd "$root/usr/bin/$program" | grep -F "$library" | grep -o '/[^ ]*' | head -n 1)
+    # dpkg knows the file under the directory of its package: /lib or /usr/lib (the same on a
+    # merged /usr).
+    owner=$({ dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path"; } | sed 's/:.*//') ||
+      fail "no package has $library ($path)"
+    grep -qxF "$owner" <<<"$depended" || fail "Depends lacks $owner for $library: $depends"
+  done
 done
 for program in volmera tesquin; do
   rm -rf "$run_dir" && mkdir "$run_dir"
