@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/answer_display.h"
 #include "console/byte_key_source.h"
@@ -126,13 +127,12 @@ void dieQuestionsFromAPipe(benchmark::State& state) {
   addPerDie(state, dice);
 }
 
-// The report block of the mixed-dice program for a list of d2 (die lines and rows).
-void mixedDiceReport(benchmark::State& state) {
-  const int dice = static_cast<int>(state.range(0));
+// The report block of the mixed-dice program for the dice of `answers` (die lines and rows).
+void reportBlock(benchmark::State& state, int dice, const std::string& answers) {
   RunRig rig;
   MixedDiceProgram program;
   DialogueIo io{rig.printer_, rig.questions_};
-  rig.keys_.type(dieAnswers(dice, 2));
+  rig.keys_.type(answers);
   program.askDice(static_cast<int16_t>(dice), io);
   const SumTable table = program.countOutcomes();
   for (auto _ : state) {
@@ -146,6 +146,12 @@ void mixedDiceReport(benchmark::State& state) {
     state.ResumeTiming();
   }
   addPerDie(state, dice);
+}
+
+// The report block for a list of d2.
+void mixedDiceReport(benchmark::State& state) {
+  const int dice = static_cast<int>(state.range(0));
+  reportBlock(state, dice, dieAnswers(dice, 2));
 }
 
 // Whole runs of the mixed-dice program: opening screen, N, the die list, the calculation, the
@@ -171,6 +177,75 @@ std::string mixedDiceScript(int count, const std::string& dice) {
   return std::to_string(count) + "\r" + dice + "0\r0\rs";
 }
 
+// The answers of a list given as groups of equal dice: {count, faces}.
+struct DieGroup {
+  int count;
+  int faces;
+};
+
+struct GroupedList {
+  int dice = 0;
+  std::string answers;
+};
+
+// The same faces for every die from `first` to `last`, `count` each.
+void addRange(std::vector<DieGroup>& groups, int count, int first, int last) {
+  for (int faces = first; faces <= last; ++faces) groups.push_back({count, faces});
+}
+
+GroupedList groupedList(const std::vector<DieGroup>& groups) {
+  GroupedList list;
+  for (const DieGroup& group : groups) {
+    list.dice += group.count;
+    list.answers += dieAnswers(group.count, group.faces);
+  }
+  return list;
+}
+
+// The slowest rolls known to the calculation, each of 8,192 totals: long lists of d2 (or d3) with
+// a few of every die up to d33 or so.
+GroupedList slowRoll(int which) {
+  std::vector<DieGroup> groups;
+  switch (which) {
+    case 1:  // 4965 d2, 6 each d3..d28, 5 d29, 6 each d30..d33, 2 d47: 5,152 dice
+      groups.push_back({4965, 2});
+      addRange(groups, 6, 3, 28);
+      groups.push_back({5, 29});
+      addRange(groups, 6, 30, 33);
+      groups.push_back({2, 47});
+      break;
+    case 2:  // 5029 d2, 6 each d3..d33: 5,215 dice
+      groups.push_back({5029, 2});
+      addRange(groups, 6, 3, 33);
+      break;
+    case 3:  // 4250 d2 and about a dozen of each die from d6 to d27: 4,500 dice
+      groups = {{4250, 2}, {12, 6}, {12, 7}, {21, 8}, {2, 9}, {12, 10}, {12, 11}};
+      addRange(groups, 12, 13, 17);
+      groups.push_back({11, 18});
+      addRange(groups, 12, 19, 22);
+      groups.insert(groups.end(), {{23, 24}, {12, 25}, {12, 26}, {13, 27}});
+      break;
+    default:  // 1682 d3 and about a dozen of each die from d4 to d30: 1,992 dice
+      groups.push_back({1682, 3});
+      addRange(groups, 12, 4, 6);
+      groups.insert(groups.end(), {{11, 7}, {12, 8}, {12, 9}, {11, 10}});
+      addRange(groups, 12, 11, 28);
+      groups.insert(groups.end(), {{6, 29}, {6, 30}});
+      break;
+  }
+  return groupedList(groups);
+}
+
+void slowRollReport(benchmark::State& state) {
+  const GroupedList list = slowRoll(static_cast<int>(state.range(0)));
+  reportBlock(state, list.dice, list.answers);
+}
+
+void slowRollRun(benchmark::State& state) {
+  const GroupedList list = slowRoll(static_cast<int>(state.range(0)));
+  mixedDiceRun(state, mixedDiceScript(list.dice, list.answers));
+}
+
 BENCHMARK(dieQuestions)->Unit(benchmark::kMillisecond)->Arg(kMostDice);
 BENCHMARK(dieQuestionsFromAPipe)->Unit(benchmark::kMillisecond)->Arg(kMostDice);
 BENCHMARK(mixedDiceReport)->Unit(benchmark::kMillisecond)->Arg(kMostDice);
@@ -184,6 +259,10 @@ BENCHMARK_CAPTURE(equalDiceRun, d2_8191, std::string("8191\r2\r0\r0\rs"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(equalDiceRun, d8192, std::string("1\r8192\r0\r0\rs"))
     ->Unit(benchmark::kMillisecond);
+// The report and the whole run of each slowest roll (the run less the report and the die questions
+// is mostly the calculation).
+BENCHMARK(slowRollReport)->Unit(benchmark::kMillisecond)->DenseRange(1, 4);
+BENCHMARK(slowRollRun)->Unit(benchmark::kMillisecond)->DenseRange(1, 4);
 
 }  // namespace
 }  // namespace dados
