@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/peak_memory.h"
+#include "frame/heap_tuning.h"
 #include "frame/sum_table.h"
 #include "print/field_format.h"
 #include "tesquin/mixed_dice.h"
@@ -327,6 +328,7 @@ BENCHMARK_CAPTURE(odometerAlone, twelve_d6, repeated(12, 6))
 }  // namespace dados
 
 int main(int argc, char** argv) {
+  dados::keepFreedMemoryForTheNextCalculation();  // as the programs do
   dados::countGmpAllocations();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -19,6 +19,7 @@
 #include "console/question.h"
 #include "console/stream_console.h"
 #include "editor/fake_process_launcher.h"
+#include "frame/heap_tuning.h"
 #include "frame/program_run.h"
 #include "frame/report_block.h"
 #include "frame/texts.h"
@@ -32,6 +33,9 @@
 
 namespace dados {
 namespace {
+
+// The heap as the programs set it, before the first benchmark.
+const bool kHeapSet = (keepFreedMemoryForTheNextCalculation(), true);
 
 // Standard output that keeps nothing: only its bytes are counted.
 class DiscardingOutputStream : public OutputStream {

@@ -9,6 +9,7 @@
 #include "console/output_stream.h"
 #include "counting/count_allocation.h"
 #include "frame/fatal_stop.h"
+#include "frame/heap_tuning.h"
 #include "frame/program_run.h"
 #include "frame/standard_streams.h"
 #include "frame/texts.h"
@@ -67,6 +68,7 @@ int runWithStandardStreams(DiceProgram& program) {
 int runOnStandardStreams(DiceProgram& program) {
   openMissingStandardStreams();
   installTerminationHandlers();
+  keepFreedMemoryForTheNextCalculation();
   useCountAllocation(stopForLackOfMemory);
   try {
     return runWithStandardStreams(program);
