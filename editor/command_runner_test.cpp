@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -246,6 +247,42 @@ TEST_F(RunCommandPosixTest, TheInterpreterReceivesDashCAndTheCommand) {
   runCommand("edit dados.txt", launcher, console_);  // its exit status 3 is not looked at
   EXPECT_EQ(readFile(record),
             "[" + interpreter + "]\n[-c]\n[edit dados.txt]\n" + dir_ + "/libexec:/usr/bin:/bin\n");
+}
+
+// The program ignores and handles signals of its own, and blocks some at times; the interpreter
+// starts with none ignored or blocked. The C library keeps the signals from 32 up to SIGRTMIN for
+// itself (no program of it can set them) and starts programs with them ignored: they are left out.
+// Run in a child process, whose signal settings go with it.
+TEST_F(RunCommandPosixTest, TheInterpreterStartsWithNoSignalIgnoredOrBlocked) {
+  const std::string interpreter = dir_ + "/interprete";
+  const std::string record = dir_ + "/signals";
+  writeScript(interpreter, "exec grep -E '^Sig(Ign|Blk)' /proc/self/status > " + record + "\n");
+  EXPECT_EXIT(
+      {
+        installTerminationHandlers();
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::signal(SIGUSR2, SIG_IGN);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGTERM);
+        sigaddset(&blocked, SIGCHLD);
+        ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+        PosixProcessLauncher launcher = launcherWith({"COMSPEC=" + interpreter});
+        runCommand("edit dados.txt", launcher, console_);
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  uint64_t reserved = 0;
+  for (int signal = 32; signal < SIGRTMIN; ++signal) reserved |= uint64_t{1} << (signal - 1);
+  std::istringstream lines(readFile(record));
+  std::string blockedLine;
+  std::string ignoredLine;
+  std::getline(lines, blockedLine);
+  std::getline(lines, ignoredLine);
+  ASSERT_EQ(blockedLine.rfind("SigBlk:\t", 0), 0u) << blockedLine;
+  ASSERT_EQ(ignoredLine.rfind("SigIgn:\t", 0), 0u) << ignoredLine;
+  EXPECT_EQ(std::stoull(blockedLine.substr(8), nullptr, 16), 0u);
+  EXPECT_EQ(std::stoull(ignoredLine.substr(8), nullptr, 16) & ~reserved, 0u);
 }
 
 TEST_F(RunCommandPosixTest, TheShellFindsEditInTheHelperDirectory) {

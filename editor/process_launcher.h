@@ -40,7 +40,8 @@ std::string libexecDirectoryFor(std::string_view executablePath);
 
 // The launcher of this process. While a program runs, SIGINT and SIGQUIT are ignored here (the
 // terminal's break goes to the program alone); the program starts with default signal handling and
-// an empty signal mask.
+// an empty signal mask. The start cannot be interrupted (signals wait until the program is
+// executed), so a termination signal that comes then is left to the program's end as well.
 class PosixProcessLauncher : public ProcessLauncher {
  public:
   // The process's own environment; the helper directory found from /proc/self/exe.
