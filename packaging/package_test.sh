@@ -117,7 +117,8 @@ depended=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")  # one package name a
 for program in volmera tesquin dados-grafico; do
   needed=$(readelf -d "$root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   for library in $needed; do
-    [[ $library =~ ^(libc|libm|ld-linux-x86-64|libgmp|libgmpxx)\.so ]] ||
+    # Not GMP's C++ library either: it would load a second C++ runtime beside the one linked in.
+    [[ $library =~ ^(libc|libm|ld-linux-x86-64|libgmp)\.so ]] ||
       fail "/usr/bin/$program loads $library, not linked in"
     path=$(ldd "$root/usr/bin/$program" | grep -F "$library" | grep -o '/[^ ]*' | head -n 1)
     # dpkg knows the file under the directory of its package: /lib or /usr/lib (the same on a
