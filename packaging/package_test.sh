@@ -8,11 +8,11 @@
 #      renders with man without a warning; the installed volmera reaches the installed launcher,
 #      which starts VISUAL on dados.txt.
 #   3. cpack -G DEB: the package's contents and fields (programs, launcher, pages, Recommends,
-#      version, section, priority), its licence, the notice of ncurses linked in, and changelog,
+#      version, section, priority), its licence, ncurses not copied in, and changelog,
 #      and no error, warning or hardening note from lintian; extracted, its programs carry no
 #      symbol table or debug sections, are hardened (relro, bound at start, stack protector,
-#      fortified calls), load no shared library but the C library and GMP, whose packages (and
-#      no others) Depends names, and run a 3d6-11 calculation on redirected streams, which the
+#      fortified calls), load no shared library but the C library, GMP and ncurses, whose
+#      packages (and no others) Depends names, and run a 3d6-11 calculation on redirected streams, which the
 #      packaged dados-grafico reads back.
 #   4. Reproducible: a second package of the same sources, copied to another directory, configured
 #      and built there under another umask in a tree of its own (BUILD_DIR-twin, also kept) and
@@ -144,17 +144,11 @@ awk '/^License: Expat$/ { paragraph++; next } paragraph == 2 && /^$/ { exit } pa
 sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE" >"$work/licence"
 cmp -s "$work/copyright-licence" "$work/licence" ||
   fail "the licence in the copyright file is not the text of LICENSE"
-# The programs that carry ncurses (found by a text of its own, as lintian finds it) are the ones
-# that the copyright file gives its notices and licence for.
-ncurses_files=$(awk '/^Files: / { files = substr($0, 8) } /^License: .*MIT\/X11$/ && files != "" {
-  print files; exit }' "$copyright")
-grep -qxF 'License: MIT/X11' "$copyright" || fail "the copyright file lacks the licence of ncurses"
+# ncurses is the system's shared library, never a copy inside a program (found by a text of its
+# own, as lintian finds it).
 for program in volmera tesquin dados-grafico; do
-  carries=no named=no
-  grep -qaF 'Not enough memory to create terminal structure' "$root/usr/bin/$program" && carries=yes
-  [[ " $ncurses_files " == *" usr/bin/$program "* ]] && named=yes
-  [[ $carries == "$named" ]] ||
-    fail "/usr/bin/$program carries ncurses: $carries; the copyright file says so: $named"
+  ! grep -qaF 'Not enough memory to create terminal structure' "$root/usr/bin/$program" ||
+    fail "/usr/bin/$program carries a copy of ncurses"
 done
 [[ $(gzip -dc "$root/usr/share/doc/dados/changelog.gz" | head -n 1) == "dados ($version) "* ]] ||
   fail "the changelog's newest entry is not version $version"
@@ -186,7 +180,7 @@ for program in volmera tesquin dados-grafico; do
       fail "/usr/bin/$program calls no fortified function"
   fi
 done
-# The programs load the C library and GMP alone (ncurses and the C++ runtime are linked in, for a
+# The programs load the C library, GMP and ncurses alone (the C++ runtime is linked in, for a
 # quick start), and Depends names the package of every shared library they load, and no other.
 depends=$(dpkg-deb -f "$deb" Depends)
 depended=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")  # one package name a line
@@ -195,7 +189,7 @@ for program in volmera tesquin dados-grafico; do
   needed=$(readelf -d "$root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   for library in $needed; do
     # Not GMP's C++ library either: it would load a second C++ runtime beside the one linked in.
-    [[ $library =~ ^(libc|libm|ld-linux-x86-64|libgmp)\.so ]] ||
+    [[ $library =~ ^(libc|libm|ld-linux-x86-64|libgmp|libncursesw|libtinfo)\.so ]] ||
       fail "/usr/bin/$program loads $library, not linked in"
     path=$(ldd "$root/usr/bin/$program" | grep -F "$library" | grep -o '/[^ ]*' | head -n 1)
     # dpkg knows the file under the directory of its package: /lib or /usr/lib (the same on a
