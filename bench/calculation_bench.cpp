@@ -1,4 +1,4 @@
-// Time of the calculation step of both programs: counting every outcome, the tail sums, both
+// Time of the calculation step of both programs: counting every outcome, the total, both
 // percentages of every row and the row's field texts, as the report block needs them; beside it,
 // the one-by-one enumerations alone on the rolls where they finish in reasonable time, and a sweep
 // over generated large rolls of the mixed-dice program that prints the slowest. Every row reports
@@ -19,6 +19,7 @@
 #include "bench/peak_memory.h"
 #include "counting/counting_plan.h"
 #include "counting/slowest_rolls.h"
+#include "frame/heap_tuning.h"
 #include "frame/sum_table.h"
 #include "print/field_format.h"
 #include "tesquin/mixed_dice.h"
@@ -36,9 +37,9 @@ constexpr int kPercentPositions = 3;
 // The percentages and field texts of every row; returns their total length so nothing is elided.
 size_t reportTexts(const SumTable& table) {
   size_t length = 0;
-  for (int s = table.lo(); s <= table.hi(); ++s) {
-    const RowPercentages row = rowPercentages(table, s);
-    length += numberFieldText(kSumPositions, s).size();
+  for (SumRows rows(table); !rows.atEnd(); rows.next()) {
+    const RowPercentages row = rows.percentages();
+    length += numberFieldText(kSumPositions, rows.sum()).size();
     length += doubleFieldText(kPercentPositions, row.exact).size();
     length += doubleFieldText(kPercentPositions, row.atLeast).size();
   }
@@ -390,6 +391,7 @@ BENCHMARK_CAPTURE(odometerAlone, twelve_d6, repeated(12, 6))
 }  // namespace dados
 
 int main(int argc, char** argv) {
+  dados::keepFreedMemoryForTheNextCalculation();  // as the programs do
   dados::countGmpAllocations();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,6 +1,7 @@
-// Time per key of reading answers byte by byte from a file and from a pipe, where every read
-// first waits for the input with the signals held back while the records are looked at, and of
-// writing standard output's buffer, where every write first waits for room the same way.
+// Time per key of taking answers byte by byte from a file and from a pipe that a writer fills
+// meanwhile: read a batch at a time, where a pipe with nothing to copy is first waited for with
+// the signals held back while the records are looked at; and of writing standard output's buffer,
+// where every write first waits for room the same way.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -184,24 +185,37 @@ TEST(ByteKeySourceDeathTest, TerminationSignalEndsTheWait) {
       testing::ExitedWithCode(42), "");
 }
 
+enum class EmptyInput { kPipe, kSocket };
+
+// The reading end of an input that has no byte and never ends (its writing end is left open).
+int emptyInputKeptOpen(EmptyInput kind) {
+  int ends[2] = {-1, -1};
+  const int made =
+      kind == EmptyInput::kPipe ? ::pipe(ends) : ::socketpair(AF_UNIX, SOCK_STREAM, 0, ends);
+  return made == 0 ? ends[0] : -1;
+}
+
 // A termination signal just after the source last looked, before its wait began. No byte ever
-// comes: a wait that missed the signal would go on until the alarm ends it.
+// comes: a wait that missed the signal would go on until the alarm ends it. A pipe is copied a
+// batch at a time and a socket read a byte at a time: each path waits in its own place.
 TEST(ByteKeySourceDeathTest, ASignalJustBeforeTheWaitEndsItAtOnce) {
-  EXPECT_EXIT(
-      {
-        installTerminationHandlers();
-        ::alarm(5);
-        InputPipe input("", /*keepOpen=*/true);
-        ByteKeySource source(input.reader(), signalAfterTheFirstLook(SIGTERM));
-        int status = 1;
-        try {
-          source.nextAnswerKey();
-        } catch (const TerminationRequest& request) {
-          status = request.signal() == SIGTERM ? 42 : request.signal();
-        }
-        _exit(status);
-      },
-      testing::ExitedWithCode(42), "");
+  for (const EmptyInput kind : {EmptyInput::kPipe, EmptyInput::kSocket}) {
+    EXPECT_EXIT(
+        {
+          installTerminationHandlers();
+          ::alarm(5);
+          ByteKeySource source(emptyInputKeptOpen(kind), signalAfterTheFirstLook(SIGTERM));
+          int status = 1;
+          try {
+            source.nextAnswerKey();
+          } catch (const TerminationRequest& request) {
+            status = request.signal() == SIGTERM ? 42 : request.signal();
+          }
+          _exit(status);
+        },
+        testing::ExitedWithCode(42), "")
+        << (kind == EmptyInput::kPipe ? "pipe" : "socket");
+  }
 }
 
 void ignoreSignal(int) {}

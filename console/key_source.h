@@ -29,6 +29,15 @@ class KeySource {
 
   // Drops every key already waiting (keyboard only; nothing for redirected input).
   virtual void discardWaiting() = 0;
+
+  // True when the next key is at hand, so that taking it does not wait (redirected input read
+  // ahead); false when taking it may wait. A source that cannot tell answers false.
+  virtual bool nextKeyIsAtHand() { return false; }
+
+  // Gives back to the input whatever was read ahead of the keys taken, so that a program started
+  // now (or after the run) reads exactly what the run has not taken. Nothing to do for a source
+  // that never reads ahead.
+  virtual void handOver() {}
 };
 
 }  // namespace dados

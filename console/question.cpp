@@ -1,7 +1,8 @@
 #include "console/question.h"
 
+#include <array>
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "console/answer_number.h"
 #include "stops/error_code.h"
@@ -44,15 +45,15 @@ std::string Questions::editAnswer() {
   display_.begin(line);
   // A waiting key that ended a group of characters; it is handled next.
   std::optional<Key> pending;
-  std::vector<Key> group;
-  group.reserve(kTypeAheadGroup);
+  std::array<Key, kTypeAheadGroup> group;
   for (;;) {
     Key key{};
     if (pending) {
       key = *pending;
       pending.reset();
     } else {
-      console_.flush();
+      // Shown before a wait; a key at hand does not wait.
+      if (!keys_.nextKeyIsAtHand()) console_.flush();
       try {
         key = keys_.nextAnswerKey();
       } catch (const FatalError&) {
@@ -63,17 +64,18 @@ std::string Questions::editAnswer() {
     }
     AnswerChange change;
     if (key.action == KeyAction::kType) {
-      group.assign(1, key);
-      while (group.size() < kTypeAheadGroup) {
+      group[0] = key;
+      size_t grouped = 1;
+      while (grouped < kTypeAheadGroup) {
         const std::optional<Key> waiting = keys_.waitingAnswerKey();
         if (!waiting) break;
         if (waiting->action != KeyAction::kType) {
           pending = waiting;
           break;
         }
-        group.push_back(*waiting);
+        group[grouped++] = *waiting;
       }
-      change = line.feedGroup(group);
+      change = line.feedGroup(std::span(group).first(grouped));
     } else {
       change = line.feed(key);
     }
@@ -93,7 +95,7 @@ std::string Questions::editAnswer() {
 }
 
 std::string Questions::readKey() {
-  console_.flush();
+  if (!keys_.nextKeyIsAtHand()) console_.flush();
   return std::string(1, static_cast<char>(keys_.nextKeyByte()));
 }
 

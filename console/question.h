@@ -13,6 +13,8 @@
 // (Ctrl-C, Ctrl-Break) leaves the print position after the answer (in stream mode the answer as
 // edited so far is written), discards waiting keys and throws BreakRequest; the break stop writes
 // "*Break*" there. The end of input throws FatalError(kInputPastEndOfFile) from the KeySource.
+// A key at hand (nextKeyIsAtHand: redirected input read ahead) does not wait, and the console is
+// not flushed for it.
 //
 // readKey waits for one key and returns its byte as a one-character text; it writes nothing, and
 // Ctrl-C is an ordinary key there.

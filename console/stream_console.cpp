@@ -11,18 +11,19 @@ constexpr std::string_view kBell = "\a";
 }  // namespace
 
 void StreamConsole::write(std::string_view bytes) {
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != kCarriageReturn && bytes[i] != kLineFeed) {
-      ++column_;
-      continue;
+  for (;;) {
+    size_t i = 0;
+    while (i < bytes.size() && bytes[i] != kCarriageReturn && bytes[i] != kLineFeed) ++i;
+    if (i == bytes.size()) {
+      column_ += static_cast<int>(i);
+      out_.write(bytes);
+      return;
     }
-    out_.write(bytes.substr(start, i - start));
+    out_.write(bytes.substr(0, i));
     out_.write(kLineEnd);
     column_ = 0;
-    start = i + 1;
+    bytes.remove_prefix(i + 1);
   }
-  out_.write(bytes.substr(start));
 }
 
 void StreamConsole::beep() { out_.write(kBell); }

@@ -117,7 +117,8 @@ TEST(Limits, MemoryRunningOutInTheBigNumbersIsOutOfMemoryWithTheEarlierBlockOnDi
   const std::string threeD6 = *sandbox.readFile("dados.txt");
   std::filesystem::remove(sandbox.path("dados.txt"));
 
-  const std::string limited = sandbox.writeScript("limited", "ulimit -v 16384 && exec " + kVolmera);
+  // 8 MiB: enough for the program and the first roll, not for 8191 d2 (which needs about 12).
+  const std::string limited = sandbox.writeScript("limited", "ulimit -v 8192 && exec " + kVolmera);
   const RunResult result = sandbox.run(limited, "3\r6\r-11\r8191\r2\r0\r0\rn");
   EXPECT_EQ(result.status, 255);
   EXPECT_THAT(maskAddresses(result.out),

@@ -151,6 +151,54 @@ TEST(TesquinStream, ATableOverTheLimitStopsAfterProcessingAndKeepsEarlierBlocks)
   EXPECT_EQ(sandbox.readFile("dados.txt"), kPlusMinusD6Block);
 }
 
+// Answers come read ahead; the command interpreter that runs in between still reads its line right
+// after the last answer, and the delete question takes the key after that line.
+TEST(TesquinStream, TheCommandInterpreterReadsWhatTheAnswersLeftOfTheInput) {
+  const std::string input = "2\n6\n-6\n5\n0\nfor the editor\ns";
+  for (const bool piped : {false, true}) {
+    ProgramSandbox sandbox;
+    sandbox.setEnv("COMSPEC", sandbox.writeScript("shell",
+                                                  "IFS= read -r line; printf '%s' "
+                                                  "\"$line\" > editor-input.txt"));
+    RunResult result;
+    if (piped) {
+      const std::unique_ptr<RunningProgram> program = sandbox.start(kTesquin);
+      program->write(input);
+      result = program->finish();
+    } else {
+      result = sandbox.run(kTesquin, input);
+    }
+    EXPECT_EQ(result.status, 0) << piped;
+    EXPECT_EQ(sandbox.readFile("editor-input.txt"), "for the editor") << piped;
+    EXPECT_EQ(sandbox.readFile("dados.txt"), std::nullopt) << piped;  // "s" deleted it
+  }
+}
+
+// Whoever reads the input after the run finds exactly what the run has not taken, after a normal
+// end and after a stop, from a file and from a pipe.
+TEST(TesquinStream, TheNextReaderOfTheInputFindsWhatTheRunLeft) {
+  struct Case {
+    std::string answers;
+    int status;
+  };
+  const Case cases[] = {
+      {"2\n6\n-6\n5\n0\nn", 0},
+      {"2\r\n6\r\n-6\r\n5\r\n\rS", 0},  // ENTER ends the list
+      {"2\r6\r-6\r5\r1\r9000\r", 255},  // "Subscript out of range" after the answer
+  };
+  const std::string rest = "the rest\nof the input\n";
+  for (const Case& c : cases) {
+    for (const char* feed : {"{ \"$0\"; s=$?; cat > rest.txt; exit $s; } < answers",
+                             "cat answers | { \"$0\"; s=$?; cat > rest.txt; exit $s; }"}) {
+      ProgramSandbox sandbox;
+      sandbox.writeFile("answers", c.answers + rest);
+      const RunResult result = sandbox.run("/bin/sh", "", {"-c", feed, kTesquin});
+      EXPECT_EQ(result.status, c.status) << c.answers << feed;
+      EXPECT_EQ(sandbox.readFile("rest.txt"), rest) << c.answers << feed;
+    }
+  }
+}
+
 TEST(MixedRuns, BothProgramsAppendToTheSameFile) {
   ProgramSandbox sandbox;
   ASSERT_EQ(sandbox.run(kVolmera, "1\r1\r0\r0\rn").status, 0);

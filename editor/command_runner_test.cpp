@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -249,6 +251,42 @@ TEST_F(RunCommandPosixTest, TheInterpreterReceivesDashCAndTheCommand) {
             "[" + interpreter + "]\n[-c]\n[edit dados.txt]\n" + dir_ + "/libexec:/usr/bin:/bin\n");
 }
 
+// The program ignores and handles signals of its own, and blocks some at times; the interpreter
+// starts with none ignored or blocked. The C library keeps the signals from 32 up to SIGRTMIN for
+// itself (no program of it can set them) and starts programs with them ignored: they are left out.
+// Run in a child process, whose signal settings go with it.
+TEST_F(RunCommandPosixTest, TheInterpreterStartsWithNoSignalIgnoredOrBlocked) {
+  const std::string interpreter = dir_ + "/interprete";
+  const std::string record = dir_ + "/signals";
+  writeScript(interpreter, "exec grep -E '^Sig(Ign|Blk)' /proc/self/status > " + record + "\n");
+  EXPECT_EXIT(
+      {
+        installTerminationHandlers();
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::signal(SIGUSR2, SIG_IGN);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGTERM);
+        sigaddset(&blocked, SIGCHLD);
+        ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+        PosixProcessLauncher launcher = launcherWith({"COMSPEC=" + interpreter});
+        runCommand("edit dados.txt", launcher, console_);
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  uint64_t reserved = 0;
+  for (int signal = 32; signal < SIGRTMIN; ++signal) reserved |= uint64_t{1} << (signal - 1);
+  std::istringstream lines(readFile(record));
+  std::string blockedLine;
+  std::string ignoredLine;
+  std::getline(lines, blockedLine);
+  std::getline(lines, ignoredLine);
+  ASSERT_EQ(blockedLine.rfind("SigBlk:\t", 0), 0u) << blockedLine;
+  ASSERT_EQ(ignoredLine.rfind("SigIgn:\t", 0), 0u) << ignoredLine;
+  EXPECT_EQ(std::stoull(blockedLine.substr(8), nullptr, 16), 0u);
+  EXPECT_EQ(std::stoull(ignoredLine.substr(8), nullptr, 16) & ~reserved, 0u);
+}
+
 TEST_F(RunCommandPosixTest, TheShellFindsEditInTheHelperDirectory) {
   if (::access("/bin/sh", X_OK) != 0) GTEST_SKIP() << "no /bin/sh";
   const std::string record = dir_ + "/edited";
@@ -271,21 +309,42 @@ TEST_F(RunCommandPosixTest, AnInterpreterThatCannotBeExecutedIsAnIllegalFunction
   }
 }
 
-// A termination signal that comes after the launcher last looked and before its wait for the
-// start began (its termination check sends it): the start ends with EINTR, the program is not
-// waited for. A wait that missed the signal would see the program start and run to its end.
+// A termination signal recorded before the start starts nothing; one that comes after the
+// launcher looked and before the program is executed (the check sends it) ends the program at
+// once. Either way the start ends with EINTR; a launcher that missed the signal would wait for
+// the program, which marks its start and, a second later, its end.
 // In a child process: the recorded signal would stay with every later test.
-TEST_F(RunCommandPosixTest, ASignalJustBeforeTheWaitForTheStartEndsIt) {
+TEST_F(RunCommandPosixTest, ATerminationSignalBeforeOrDuringTheStartEndsIt) {
   const std::string interpreter = dir_ + "/interprete";
-  writeScript(interpreter, "exit 0\n");
-  EXPECT_EXIT(
-      {
-        installTerminationHandlers();
-        PosixProcessLauncher launcher({}, dir_ + "/libexec", signalAfterTheFirstLook(SIGTERM));
-        const SystemError error = launcher.run(interpreter, {interpreter}, {});
-        _exit(error == EINTR ? 42 : 2);
-      },
-      testing::ExitedWithCode(42), "");
+  const std::string started = dir_ + "/started";
+  const std::string ended = dir_ + "/ended";
+  writeScript(interpreter, ": > " + started + "\nsleep 1\n: > " + ended + "\n");
+  struct Case {
+    const char* name;
+    std::function<TerminationCheck()> check;
+    bool mayStart;
+  };
+  const Case cases[] = {
+      {"recorded before", [] { return TerminationCheck([] { return SIGTERM; }); }, false},
+      {"just after the look", [] { return signalAfterTheFirstLook(SIGTERM); }, true},
+  };
+  for (const Case& c : cases) {
+    stdfs::remove(started);
+    stdfs::remove(ended);
+    EXPECT_EXIT(
+        {
+          installTerminationHandlers();
+          PosixProcessLauncher launcher({}, dir_ + "/libexec", c.check());
+          const SystemError error = launcher.run(interpreter, {interpreter}, {});
+          _exit(error == EINTR ? 42 : 2);
+        },
+        testing::ExitedWithCode(42), "")
+        << c.name;
+    EXPECT_FALSE(stdfs::exists(ended)) << c.name;
+    if (!c.mayStart) {
+      EXPECT_FALSE(stdfs::exists(started)) << c.name;
+    }
+  }
 }
 
 TEST(LibexecDirectory, SitsBesideTheProgramsDirectory) {

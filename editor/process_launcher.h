@@ -43,7 +43,9 @@ std::string libexecDirectoryFor(std::string_view executablePath);
 
 // The launcher of this process. While a program runs, SIGINT and SIGQUIT are ignored here (the
 // terminal's break goes to the program alone); the program starts with default signal handling and
-// an empty signal mask.
+// an empty signal mask. The start itself cannot be interrupted (signals wait until the program is
+// executed); a termination signal that came before it starts nothing, and one that came during it
+// kills the program as soon as the start is over.
 class PosixProcessLauncher : public ProcessLauncher {
  public:
   // The process's own environment; the helper directory found from /proc/self/exe.

@@ -1,5 +1,5 @@
-#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,15 +7,12 @@
 #include <climits>
 
 #include "editor/process_launcher.h"
-#include "stops/descriptor_wait.h"
 #include "stops/termination_signal.h"
 
 extern char** environ;
 
 namespace dados {
 namespace {
-
-constexpr int kExecFailedStatus = 127;
 
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
@@ -47,23 +44,28 @@ class BreakSignalsIgnored {
   struct sigaction savedQuit_;
 };
 
-// In the child after fork: only async-signal-safe calls. Reports the errno of a failed exec through
-// the pipe, whose write end the exec itself would have closed.
-[[noreturn]] void execInChild(const char* program, char* const* arguments, char* const* environment,
-                              int reportFd) {
-  struct sigaction byDefault = {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &byDefault, nullptr);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  execve(program, arguments, environment);
-  const int error = errno;
-  ssize_t ignored = ::write(reportFd, &error, sizeof error);
-  (void)ignored;
-  _exit(kExecFailedStatus);
-}
+// The attributes of a started program: every signal handled by default, none blocked.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    ::posix_spawnattr_init(&attributes_);
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t none;
+    sigemptyset(&none);
+    ::posix_spawnattr_setsigdefault(&attributes_, &all);
+    ::posix_spawnattr_setsigmask(&attributes_, &none);
+    ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
 
 }  // namespace
 
@@ -95,55 +97,38 @@ PosixProcessLauncher::PosixProcessLauncher(std::vector<std::string> environment,
 SystemError PosixProcessLauncher::run(const std::string& program,
                                       const std::vector<std::string>& arguments,
                                       const std::vector<std::string>& environment) {
-  // Everything the child needs is built before fork.
+  // Everything the new process needs is built before it starts.
   std::vector<std::string> argumentTexts = arguments;
   std::vector<std::string> environmentTexts = environment;
   const std::vector<char*> argv = pointersTo(argumentTexts);
   const std::vector<char*> envp = pointersTo(environmentTexts);
 
-  int report[2];
-  if (const int error =
-          retryInterrupted({}, [&] { return ::pipe2(report, O_CLOEXEC) == 0 ? 0 : errno; })) {
-    return error;
-  }
+  // A termination signal that came before the start starts nothing.
+  const auto signalled = [this] { return termination_ && termination_() != 0; };
+  if (signalled()) return EINTR;
+  const SpawnAttributes attributes;
   BreakSignalsIgnored ignored;
+  // The new process shares this one's memory until the program is executed in it (no copy of a
+  // large address space), and an exec that fails comes back as the error.
   pid_t child = -1;
   if (const int error = retryInterrupted({}, [&] {
-        child = ::fork();
-        return child < 0 ? errno : 0;
+        return ::posix_spawn(&child, program.c_str(), nullptr, attributes.get(), argv.data(),
+                             envp.data());
       })) {
-    ::close(report[0]);
-    ::close(report[1]);
     return error;
   }
-  if (child == 0) execInChild(program.c_str(), argv.data(), envp.data(), report[1]);
-
-  ::close(report[1]);
-  // The report pipe ends at the exec. A termination signal that came before the wait for it, or
-  // during it, ends the wait, and the child, which may not have started the program yet, with it.
-  const auto signalled = [this] { return termination_ && termination_() != 0; };
-  int execError = 0;
-  ssize_t got = -1;
-  bool terminated = false;
-  while (got < 0 && !terminated) {
-    if (waitForDescriptor(report[0], POLLIN, kWaitWithoutEnd, signalled) ==
-        DescriptorWait::kInterrupted) {
-      terminated = signalled();
-      continue;
-    }
-    got = ::read(report[0], &execError, sizeof execError);
-    if (got < 0 && errno != EINTR) break;
-  }
-  ::close(report[0]);
-  if (terminated) {
+  // One that came since, or during the start (which holds signals back until the program is
+  // executed), ends the program at once instead of being left to its end.
+  if (signalled()) {
     ::kill(child, SIGKILL);
-    execError = EINTR;
-    got = sizeof execError;
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return EINTR;
   }
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  return got == static_cast<ssize_t>(sizeof execError) ? execError : 0;
+  return 0;
 }
 
 }  // namespace dados

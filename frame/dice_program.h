@@ -54,7 +54,7 @@ class DiceProgram {
   virtual void askDice(int16_t diceCount, DialogueIo& io) = 0;
 
   // After "Procesando tiradas...": creates the calculation's tables and counts every outcome; the
-  // result has its tail sums filled.
+  // result has its total filled.
   virtual SumTable countOutcomes() = 0;
 
   // Report line 2, the "Dados:" statement, on the results channel.

@@ -16,6 +16,8 @@ namespace {
 
 void closingSequence(Printer& printer, RunEnvironment& environment) {
   environment.channels.closeChannel(texts::kResultsChannel);
+  // The command interpreter may read the same input: it finds what the answers left of it.
+  environment.keys.handOver();
   runCommand(joinText(texts::kEditorCommand, texts::kResultsFileName), environment.launcher,
              environment.console);
   printer.clearScreen();

@@ -45,7 +45,7 @@ class OneRowProgram : public DiceProgram {
   SumTable countOutcomes() override {
     SumTable table = createSumTable(1, rows_);
     setWays(table, std::vector<Count>(static_cast<size_t>(rows_), Count(1)));
-    fillTailSums(table);
+    fillTotal(table);
     return table;
   }
   void writeDiceLine(Printer& printer) const override {

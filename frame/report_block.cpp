@@ -29,11 +29,11 @@ void writeReportBlock(Printer& printer, const DiceProgram& program, int16_t cons
   writeLine(printer, "");
   writeLine(printer, report_format::kTableHeader);
   writeLine(printer, report_format::kTableRule);
-  for (int sum = table.lo(); sum <= table.hi(); ++sum) {
-    const RowPercentages row = rowPercentages(table, sum);
+  for (SumRows rows(table); !rows.atEnd(); rows.next()) {
+    const RowPercentages row = rows.percentages();
     printer.selectChannel(texts::kResultsChannel);
     printer.beginTemplate(report_format::kRowTemplate);
-    printer.printNumber(int64_t{constant} + sum, Separator::kJoin);
+    printer.printNumber(int64_t{constant} + rows.sum(), Separator::kJoin);
     printer.printDouble(row.exact, Separator::kJoin);
     printer.printDouble(row.atLeast, Separator::kEnd);
   }

@@ -14,7 +14,7 @@
 
 namespace dados {
 
-// REQUIRES: `table` has its tail sums filled.
+// REQUIRES: `table` has its total filled.
 void writeReportBlock(Printer& printer, const DiceProgram& program, int16_t constant,
                       const SumTable& table);
 

@@ -34,9 +34,8 @@ __mpz_struct SumTable::waysNumber(size_t r) const {
   return readOnly(&wayLimbs_[r], wayLimbs_[r] == 0 ? 0 : 1);
 }
 
-__mpz_struct SumTable::tailNumber(size_t r) const {
-  const uint32_t begin = r + 1 < tailEnds_.size() ? tailEnds_[r + 1] : 0;
-  return readOnly(tailLimbs_.data() + begin, static_cast<mp_size_t>(tailEnds_[r] - begin));
+__mpz_struct SumTable::totalNumber() const {
+  return readOnly(totalLimbs_.data(), static_cast<mp_size_t>(totalLimbs_.size()));
 }
 
 SumTable createSumTable(int lo, int hi) {
@@ -44,55 +43,65 @@ SumTable createSumTable(int lo, int hi) {
   SumTable table;
   table.lo_ = lo;
   table.rows_ = hi - lo + 1;
-  allocating([&table] {
-    table.wayLimbs_.resize(static_cast<size_t>(table.rows_));
-    table.tailEnds_.resize(static_cast<size_t>(table.rows_));
-  });
+  allocating([&table] { table.wayLimbs_.resize(static_cast<size_t>(table.rows_)); });
   return table;
 }
 
-void fillTailSums(SumTable& table) {
+void fillTotal(SumTable& table) {
   const size_t rows = static_cast<size_t>(table.rows_);
   size_t widest = 1;
   for (const Count& c : table.wayCounts_) widest = std::max(widest, mpz_size(c.get_mpz_t()));
-  // Every tail sum is at most rowCount() times the widest count: one more limb holds it.
+  // The total is at most rowCount() times the widest count: one more limb holds it.
   std::vector<mp_limb_t> sum(widest + 1);
   mp_size_t used = 0;
-  allocating([&] {
-    table.tailLimbs_.clear();
-    table.tailLimbs_.reserve(rows * widest);
-    for (size_t r = rows; r-- > 0;) {
-      const __mpz_struct w = table.waysNumber(r);
-      mp_limb_t low = 0;
-      if (w._mp_size == 1 && used <= 1 && !__builtin_add_overflow(sum[0], w._mp_d[0], &low)) {
-        sum[0] = low;  // small counts: one machine addition
-        used = 1;
-      } else if (w._mp_size > 0) {
-        const mp_size_t n = std::max<mp_size_t>(used, w._mp_size);
-        if (mpn_add(sum.data(), sum.data(), n, w._mp_d, w._mp_size) != 0) {
-          sum[static_cast<size_t>(n)] = 1;
-          used = n + 1;
-        } else {
-          used = n;
-        }
-      }
-      if (used == 1) {
-        table.tailLimbs_.push_back(sum[0]);  // the common case of small counts, without a call
+  for (size_t r = 0; r < rows; ++r) {
+    const __mpz_struct w = table.waysNumber(r);
+    mp_limb_t low = 0;
+    if (w._mp_size == 1 && used <= 1 && !__builtin_add_overflow(sum[0], w._mp_d[0], &low)) {
+      sum[0] = low;  // small counts: one machine addition
+      used = 1;
+    } else if (w._mp_size > 0) {
+      const mp_size_t n = std::max<mp_size_t>(used, w._mp_size);
+      if (mpn_add(sum.data(), sum.data(), n, w._mp_d, w._mp_size) != 0) {
+        sum[static_cast<size_t>(n)] = 1;
+        used = n + 1;
       } else {
-        table.tailLimbs_.insert(table.tailLimbs_.end(), sum.begin(), sum.begin() + used);
+        used = n;
       }
-      table.tailEnds_[r] = static_cast<uint32_t>(table.tailLimbs_.size());
     }
-  });
+  }
+  allocating([&] { table.totalLimbs_.assign(sum.begin(), sum.begin() + used); });
 }
 
-RowPercentages rowPercentages(const SumTable& table, int sum) {
-  const __mpz_struct total = table.tailNumber(0);
-  // Only counts that wrapped could give no outcomes at all.
+SumRows::SumRows(const SumTable& table)
+    : table_(table),
+      sum_(table.lo()),
+      atLeast_(table.totalLimbs_),
+      atLeastSize_(static_cast<mp_size_t>(table.totalLimbs_.size())) {}
+
+Count SumRows::waysAtLeast() const {
+  const __mpz_struct z = readOnly(atLeast_.data(), atLeastSize_);
+  return Count(&z);
+}
+
+RowPercentages SumRows::percentages() const {
+  const __mpz_struct total = table_.totalNumber();
   if (total._mp_size == 0) throw FatalError(ErrorCode::kDivisionByZero);
-  const __mpz_struct ways = table.waysNumber(table.row(sum));
-  const __mpz_struct atLeast = table.tailNumber(table.row(sum));
+  const __mpz_struct ways = table_.waysNumber(table_.row(sum_));
+  const __mpz_struct atLeast = readOnly(atLeast_.data(), atLeastSize_);
   return RowPercentages{percentage(&ways, &total), percentage(&atLeast, &total)};
+}
+
+void SumRows::next() {
+  const __mpz_struct w = table_.waysNumber(table_.row(sum_));
+  // The ways of this row are part of its ways at least, so they are never longer.
+  if (w._mp_size > 0) {
+    mpn_sub(atLeast_.data(), atLeast_.data(), atLeastSize_, w._mp_d, w._mp_size);
+    while (atLeastSize_ > 0 && atLeast_[static_cast<size_t>(atLeastSize_ - 1)] == 0) {
+      --atLeastSize_;
+    }
+  }
+  ++sum_;
 }
 
 void setWays(SumTable& table, const WaysTally& tally) {

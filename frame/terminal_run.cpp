@@ -10,6 +10,7 @@
 #include "counting/count_allocation.h"
 #include "frame/closing_note.h"
 #include "frame/fatal_stop.h"
+#include "frame/heap_tuning.h"
 #include "frame/program_run.h"
 #include "frame/standard_streams.h"
 #include "stops/emergency_stop.h"
@@ -59,6 +60,7 @@ int runWithStandardStreams(DiceProgram& program) {
 int runOnStandardStreams(DiceProgram& program) {
   openMissingStandardStreams();
   installTerminationHandlers();
+  keepFreedMemoryForTheNextCalculation();
   useCountAllocation(stopForLackOfMemory);
   try {
     return runWithStandardStreams(program);

@@ -44,10 +44,10 @@ std::string contentOf(const std::string& element) {
 }
 
 double attributeOf(const std::string& element, std::string_view name) {
-  // Built piece by piece: GCC 12 at -O3 sees a false overlap in " " + name (-Wrestrict).
+  // Appended piece by piece: GCC 12 at -O3 takes `" " + std::string(name)` for an overlapping
+  // copy (-Wrestrict), which fails the Release build of the tests.
   std::string mark = " ";
-  mark += name;
-  mark += "=\"";
+  mark.append(name).append("=\"");
   const size_t at = element.find(mark);
   EXPECT_NE(at, std::string::npos) << name << " in " << element;
   return std::stod(element.substr(at + mark.size()));

@@ -7,12 +7,13 @@
 #      copyright file, the changelog, lintian's overrides and the six manual pages; each page
 #      renders with man without a warning; the installed volmera reaches the installed launcher,
 #      which starts VISUAL on dados.txt.
-#   3. cpack -G DEB: the package's contents and fields (programs, launcher, pages, Depends from
-#      the libraries, Recommends, version, section, priority), its licence and changelog, and no
-#      error, warning or hardening note from lintian; extracted, its programs carry no symbol
-#      table or debug sections, are hardened (relro, bound at start, stack protector, fortified
-#      calls), and run a 3d6-11 calculation on redirected streams, which the packaged
-#      dados-grafico reads back.
+#   3. cpack -G DEB: the package's contents and fields (programs, launcher, pages, Recommends,
+#      version, section, priority), its licence, ncurses not copied in, and changelog,
+#      and no error, warning or hardening note from lintian; extracted, its programs carry no
+#      symbol table or debug sections, are hardened (relro, bound at start, stack protector,
+#      fortified calls), load no shared library but the C library, GMP and ncurses, whose
+#      packages (and no others) Depends names, and run a 3d6-11 calculation on redirected streams, which the
+#      packaged dados-grafico reads back.
 #   4. Reproducible: a second package of the same sources, copied to another directory, configured
 #      and built there under another umask in a tree of its own (BUILD_DIR-twin, also kept) and
 #      packed in another directory, is the same file, byte for byte.
@@ -120,11 +121,6 @@ done
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package's version is not $version"
 [[ $(dpkg-deb -f "$deb" Section) == utils ]] || fail "the section is not utils"
 [[ $(dpkg-deb -f "$deb" Priority) == optional ]] || fail "no priority"
-depends=$(dpkg-deb -f "$deb" Depends)
-depended=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")  # one package name a line
-for library in libc6 libgmp10 libncursesw6 libstdc++6; do
-  grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
-done
 # The launcher may run sensible-editor.
 [[ $(dpkg-deb -f "$deb" Recommends) == sensible-utils ]] || fail "sensible-utils is not recommended"
 description=$(dpkg-deb -f "$deb" Description)
@@ -142,11 +138,18 @@ grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format
 grep -qxF 'License: Expat' "$copyright" && grep -qF 'MIT licence' "$copyright" ||
   fail "the copyright file does not name the MIT licence"
 # Its stand-alone licence paragraph, unfolded, is the text of LICENSE from the grant on.
-awk '/^License: Expat$/ { paragraph++; next } paragraph == 2' "$copyright" |
+awk '/^License: Expat$/ { paragraph++; next } paragraph == 2 && /^$/ { exit } paragraph == 2' \
+  "$copyright" |
   sed 's/^ //; s/^\.$//' >"$work/copyright-licence"
 sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE" >"$work/licence"
 cmp -s "$work/copyright-licence" "$work/licence" ||
   fail "the licence in the copyright file is not the text of LICENSE"
+# ncurses is the system's shared library, never a copy inside a program (found by a text of its
+# own, as lintian finds it).
+for program in volmera tesquin dados-grafico; do
+  ! grep -qaF 'Not enough memory to create terminal structure' "$root/usr/bin/$program" ||
+    fail "/usr/bin/$program carries a copy of ncurses"
+done
 [[ $(gzip -dc "$root/usr/share/doc/dados/changelog.gz" | head -n 1) == "dados ($version) "* ]] ||
   fail "the changelog's newest entry is not version $version"
 if command -v lintian >/dev/null; then
@@ -176,6 +179,29 @@ for program in volmera tesquin dados-grafico; do
     grep -qE '__[a-z]+_chk\b' <<<"$(grep -v __stack_chk_fail <<<"$symbols")" ||
       fail "/usr/bin/$program calls no fortified function"
   fi
+done
+# The programs load the C library, GMP and ncurses alone (the C++ runtime is linked in, for a
+# quick start), and Depends names the package of every shared library they load, and no other.
+depends=$(dpkg-deb -f "$deb" Depends)
+depended=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")  # one package name a line
+owners=()
+for program in volmera tesquin dados-grafico; do
+  needed=$(readelf -d "$root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  for library in $needed; do
+    # Not GMP's C++ library either: it would load a second C++ runtime beside the one linked in.
+    [[ $library =~ ^(libc|libm|ld-linux-x86-64|libgmp|libncursesw|libtinfo)\.so ]] ||
+      fail "/usr/bin/$program loads $library, not linked in"
+    path=$(ldd "$root/usr/bin/$program" | grep -F "$library" | grep -o '/[^ ]*' | head -n 1)
+    # dpkg knows the file under the directory of its package: /lib or /usr/lib (the same on a
+    # merged /usr).
+    owner=$({ dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path"; } | sed 's/:.*//') ||
+      fail "no package has $library ($path)"
+    grep -qxF "$owner" <<<"$depended" || fail "Depends lacks $owner for $library: $depends"
+    owners+=("$owner")
+  done
+done
+for package in $depended; do
+  [[ " ${owners[*]} " == *" $package "* ]] || fail "Depends names $package, which no program loads"
 done
 for program in volmera tesquin; do
   rm -rf "$run_dir" && mkdir "$run_dir"

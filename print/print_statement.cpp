@@ -1,21 +1,30 @@
 #include "print/print_statement.h"
 
+#include <charconv>
+#include <iterator>
+#include <limits>
+
 #include "stops/fatal_error.h"
 
 namespace dados {
 namespace {
 
 constexpr std::string_view kFileLineEnd = "\r\n";
+// The blanks of a zone separator: at most a whole zone.
+constexpr std::string_view kZoneBlanks = "              ";
+static_assert(kZoneBlanks.size() == kZoneWidth);
 
 }  // namespace
 
 std::string numberText(int64_t value) {
-  std::string text(1, value < 0 ? '-' : ' ');
+  // The sign position, up to 20 digits, the trailing blank.
+  char text[std::numeric_limits<uint64_t>::digits10 + 3];
+  text[0] = value < 0 ? '-' : ' ';
   const uint64_t magnitude =
       value < 0 ? ~static_cast<uint64_t>(value) + 1 : static_cast<uint64_t>(value);
-  text += std::to_string(magnitude);
-  text += ' ';
-  return text;
+  char* end = std::to_chars(text + 1, std::end(text) - 1, magnitude).ptr;
+  *end++ = ' ';
+  return std::string(text, end);
 }
 
 std::string repeatChar(int count, std::string_view text) {
@@ -26,19 +35,20 @@ std::string repeatChar(int count, std::string_view text) {
 void Printer::selectChannel(int channel) { file_ = &channels_.channelForPrint(channel); }
 
 void Printer::beginTemplate(std::string_view templateText) {
-  template_.emplace(std::string(templateText));
+  template_.restart(templateText);
+  formatted_ = true;
 }
 
 void Printer::printText(std::string_view text, Separator separator) {
-  if (template_) throw FatalError(ErrorCode::kTypeMismatch);
+  if (formatted_) throw FatalError(ErrorCode::kTypeMismatch);
   fitTest(static_cast<int>(text.size()));
   write(text);
   applySeparator(separator);
 }
 
 void Printer::printNumber(int64_t value, Separator separator) {
-  if (template_) {
-    template_->fillNumber(value, [this](std::string_view bytes) { write(bytes); });
+  if (formatted_) {
+    template_.fillNumber(value, *this);
   } else {
     const std::string text = numberText(value);
     fitTest(static_cast<int>(text.size()));
@@ -48,14 +58,14 @@ void Printer::printNumber(int64_t value, Separator separator) {
 }
 
 void Printer::printDouble(double value, Separator separator) {
-  if (!template_) throw FatalError(ErrorCode::kIllegalFunctionCall);
-  template_->fillDouble(value, [this](std::string_view bytes) { write(bytes); });
+  if (!formatted_) throw FatalError(ErrorCode::kIllegalFunctionCall);
+  template_.fillDouble(value, *this);
   applySeparator(separator);
 }
 
 void Printer::endStatement() {
   file_ = nullptr;
-  template_.reset();
+  formatted_ = false;
 }
 
 int Printer::column() const { return file_ ? file_->column : console_.column(); }
@@ -87,7 +97,7 @@ void Printer::applySeparator(Separator separator) {
   switch (separator) {
     case Separator::kZone: {
       const int blanks = kZoneWidth - column() % kZoneWidth;
-      if (!fitTest(blanks + kZoneWidth)) write(std::string(static_cast<size_t>(blanks), ' '));
+      if (!fitTest(blanks + kZoneWidth)) write(kZoneBlanks.substr(0, static_cast<size_t>(blanks)));
       break;
     }
     case Separator::kJoin:

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,7 +30,7 @@ std::string numberText(int64_t value);
 // a negative count.
 std::string repeatChar(int count, std::string_view text);
 
-class Printer {
+class Printer : private ByteWriter {
  public:
   // REQUIRES: `console` and `channels` outlive the printer.
   Printer(Console& console, ChannelTable& channels) : console_(console), channels_(channels) {}
@@ -59,7 +58,8 @@ class Printer {
  private:
   int column() const;
   int width() const;
-  void write(std::string_view bytes);
+  // To the selected channel; the template walk writes here too.
+  void write(std::string_view bytes) override;
   void lineEnd();
   // Writes a line end first when an item of `length` does not fit; tells whether it did.
   bool fitTest(int length);
@@ -68,7 +68,8 @@ class Printer {
   Console& console_;
   ChannelTable& channels_;
   FileChannel* file_ = nullptr;  // the selected channel; null for the console
-  std::optional<TemplateWalk> template_;
+  TemplateWalk template_;        // kept from statement to statement, restarted by each
+  bool formatted_ = false;       // this statement has a template
 };
 
 }  // namespace dados

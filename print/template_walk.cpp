@@ -1,7 +1,5 @@
 #include "print/template_walk.h"
 
-#include <utility>
-
 #include "print/field_format.h"
 #include "stops/error_code.h"
 #include "stops/fatal_error.h"
@@ -13,45 +11,57 @@ constexpr char kFieldPosition = '#';
 
 }  // namespace
 
-TemplateWalk::TemplateWalk(std::string templateText) : template_(std::move(templateText)) {}
-
-void TemplateWalk::fillNumber(int64_t value, const ByteWriter& write) {
-  const int positions = openField(write);
-  write(numberFieldText(positions, value));
-  advanceToNextField(write);
+void TemplateWalk::restart(std::string_view templateText) {
+  waiting_ = 0;
+  if (templateText == template_) return;
+  template_.assign(templateText);
+  takeApart();
 }
 
-void TemplateWalk::fillDouble(double value, const ByteWriter& write) {
-  const int positions = openField(write);
-  write(doubleFieldText(positions, value));
-  advanceToNextField(write);
+void TemplateWalk::takeApart() {
+  fields_.clear();
+  const std::string_view text(template_);
+  size_t start = text.find(kFieldPosition);
+  leadingEnd_ = start == std::string_view::npos ? text.size() : start;
+  while (start != std::string_view::npos) {
+    size_t end = text.find_first_not_of(kFieldPosition, start);
+    if (end == std::string_view::npos) end = text.size();
+    const size_t next = text.find(kFieldPosition, end);
+    fields_.push_back(Field{start, static_cast<int>(end - start),
+                            next == std::string_view::npos ? text.size() : next});
+    start = next;
+  }
 }
 
-int TemplateWalk::openField(const ByteWriter& write) {
+void TemplateWalk::fillNumber(int64_t value, ByteWriter& out) {
+  const Field& field = openField(out);
+  out.write(numberFieldText(field.positions, value));
+  closeField(field, out);
+}
+
+void TemplateWalk::fillDouble(double value, ByteWriter& out) {
+  const Field& field = openField(out);
+  out.write(doubleFieldText(field.positions, value));
+  closeField(field, out);
+}
+
+const TemplateWalk::Field& TemplateWalk::openField(ByteWriter& out) {
   if (template_.empty()) throw FatalError(ErrorCode::kIllegalFunctionCall);
-  if (waitingPositions_ == 0) {
-    position_ = 0;
-    writeLiteralRun(write);
-    if (waitingPositions_ == 0) throw FatalError(ErrorCode::kIllegalFunctionCall);
+  if (waiting_ == 0) {
+    writeLiteral(0, leadingEnd_, out);
+    if (fields_.empty()) throw FatalError(ErrorCode::kIllegalFunctionCall);
+    waiting_ = 1;
   }
-  return waitingPositions_;
+  return fields_[waiting_ - 1];
 }
 
-void TemplateWalk::advanceToNextField(const ByteWriter& write) {
-  position_ += static_cast<size_t>(waitingPositions_);
-  writeLiteralRun(write);
+void TemplateWalk::closeField(const Field& field, ByteWriter& out) {
+  writeLiteral(field.start + static_cast<size_t>(field.positions), field.literalEnd, out);
+  waiting_ = waiting_ < fields_.size() ? waiting_ + 1 : 0;
 }
 
-void TemplateWalk::writeLiteralRun(const ByteWriter& write) {
-  size_t fieldStart = template_.find(kFieldPosition, position_);
-  if (fieldStart == std::string::npos) fieldStart = template_.size();
-  if (fieldStart > position_) {
-    write(std::string_view(template_).substr(position_, fieldStart - position_));
-  }
-  size_t fieldEnd = template_.find_first_not_of(kFieldPosition, fieldStart);
-  if (fieldEnd == std::string::npos) fieldEnd = template_.size();
-  position_ = fieldStart;
-  waitingPositions_ = static_cast<int>(fieldEnd - fieldStart);
+void TemplateWalk::writeLiteral(size_t begin, size_t end, ByteWriter& out) const {
+  if (end > begin) out.write(std::string_view(template_).substr(begin, end - begin));
 }
 
 }  // namespace dados

@@ -12,38 +12,61 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dados {
 
-// Receives the bytes of a formatted statement in order.
-using ByteWriter = std::function<void(std::string_view)>;
+// Receives the bytes of a formatted statement in order, one piece (a literal run or a field's text)
+// per call.
+class ByteWriter {
+ public:
+  virtual void write(std::string_view bytes) = 0;
 
-// The template state of one formatted statement; make a fresh one for each statement.
+ protected:
+  ~ByteWriter() = default;
+};
+
+// The template state of one formatted statement; restart it (or make a fresh one) for each
+// statement. A template is taken apart into its fields once, and again only when a statement
+// brings a different one.
 class TemplateWalk {
  public:
+  // No template yet: the empty one.
+  TemplateWalk() = default;
   // Starts the statement; writes nothing.
-  explicit TemplateWalk(std::string templateText);
+  explicit TemplateWalk(std::string_view templateText) { restart(templateText); }
+
+  // Starts a new statement with this template (a private copy); writes nothing.
+  void restart(std::string_view templateText);
 
   // Fills the waiting field with the item and writes it with the literal text that surrounds it.
   // Throws FatalError(kIllegalFunctionCall) for an empty template (nothing written) and for a
   // template without any field (after its text is written).
-  void fillNumber(int64_t value, const ByteWriter& write);
-  void fillDouble(double value, const ByteWriter& write);
+  void fillNumber(int64_t value, ByteWriter& out);
+  void fillDouble(double value, ByteWriter& out);
 
  private:
-  // Makes a field wait, walking from the beginning when none does; returns its positions.
-  int openField(const ByteWriter& write);
-  // Writes the literal text after the filled field up to the next field or the end.
-  void advanceToNextField(const ByteWriter& write);
-  // Writes literal bytes from position_ up to the next "#" (or the end) and stops there.
-  void writeLiteralRun(const ByteWriter& write);
+  // A run of "#" and the literal text after it, up to the next field or the end.
+  struct Field {
+    size_t start;
+    int positions;
+    size_t literalEnd;
+  };
+
+  // Finds the leading literal text and the fields of template_.
+  void takeApart();
+  // The waiting field, walking from the beginning when none waits.
+  const Field& openField(ByteWriter& out);
+  // Writes the literal text after the filled field; the next field (or none) waits.
+  void closeField(const Field& field, ByteWriter& out);
+  void writeLiteral(size_t begin, size_t end, ByteWriter& out) const;
 
   std::string template_;
-  size_t position_ = 0;       // where the walk goes on
-  int waitingPositions_ = 0;  // positions of the field at position_; 0 when no field waits
+  size_t leadingEnd_ = 0;  // the literal text before the first field ends here
+  std::vector<Field> fields_;
+  size_t waiting_ = 0;  // 1 + the index of the waiting field; 0 when none waits
 };
 
 }  // namespace dados

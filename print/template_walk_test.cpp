@@ -16,14 +16,13 @@ namespace {
 using Item = std::variant<int64_t, double>;
 
 // Collects what a walk writes, all of it and piece by piece.
-class Recorder {
+class Recorder : public ByteWriter {
  public:
-  ByteWriter writer() {
-    return [this](std::string_view bytes) {
-      text_ += bytes;
-      pieces_.emplace_back(bytes);
-    };
+  void write(std::string_view bytes) override {
+    text_ += bytes;
+    pieces_.emplace_back(bytes);
   }
+  ByteWriter& writer() { return *this; }
   const std::string& text() const { return text_; }
   const std::vector<std::string>& pieces() const { return pieces_; }
 
@@ -32,7 +31,7 @@ class Recorder {
   std::vector<std::string> pieces_;
 };
 
-void fill(TemplateWalk& walk, const Item& item, const ByteWriter& write) {
+void fill(TemplateWalk& walk, const Item& item, ByteWriter& write) {
   if (const auto* number = std::get_if<int64_t>(&item)) {
     walk.fillNumber(*number, write);
   } else {
@@ -112,6 +111,27 @@ TEST(TemplateWalk, TextBetweenFieldsIsWrittenAsSoonAsTheItemBeforeIt) {
   EXPECT_EQ(out.text(), "Sum:   7 to -4 .Sum:   9 to ");
   EXPECT_EQ(out.pieces(),
             (std::vector<std::string>{"Sum: ", "  7", " to ", "-4", " .", "Sum: ", "  9", " to "}));
+}
+
+// One walk serves statement after statement: a restart forgets the waiting field and takes the
+// template it is given, the same one or another.
+TEST(TemplateWalk, ARestartBeginsTheNextStatementWithItsTemplate) {
+  TemplateWalk walk(kRangeTemplate);
+  Recorder out;
+  walk.fillNumber(1, out);
+  walk.restart(kRangeTemplate);
+  walk.fillNumber(2, out);
+  walk.fillNumber(3, out);
+  walk.restart("<##>");
+  walk.fillNumber(4, out);
+  walk.restart(kRangeTemplate);
+  walk.fillNumber(5, out);
+  EXPECT_EQ(out.text(), "   1 a    2 a   3< 4>   5 a ");
+  walk.restart("");
+  EXPECT_EQ(fatalCodeOf([&] { walk.fillNumber(6, out); }), ErrorCode::kIllegalFunctionCall);
+  walk.restart("no field");
+  EXPECT_EQ(fatalCodeOf([&] { walk.fillNumber(7, out); }), ErrorCode::kIllegalFunctionCall);
+  EXPECT_EQ(out.text(), "   1 a    2 a   3< 4>   5 a no field");
 }
 
 TEST(TemplateWalk, RunsOfHashAreSingleFields) {

@@ -9,12 +9,11 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "results_file/file_system.h"
+#include "results_file/lock_table.h"
 
 namespace dados {
 namespace {
@@ -47,26 +46,34 @@ int processLockHolder(FileHandle handle) {
   return 0;
 }
 
+// The whole of a file that stat cannot size (a table of the kernel's), or as much as could be read.
+std::string wholeFile(const char* path) {
+  std::string text;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got > 0) {
+      text.append(chunk, static_cast<size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
 // The process that holds a lock of the open file (flock) on it, as the kernel's table of locks
-// names it, or 0 when that cannot be told. A line there reads
-// "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF" (device as hexadecimal major:minor, then the
-// inode); lines of processes waiting for a lock carry a "->" and are skipped.
+// names it, or 0 when that cannot be told. Read without streams: the programs carry the C++
+// runtime in themselves, and the streams' locale machinery would double their size and start.
 int openFileLockHolder(FileHandle handle) {
   struct stat info;
   if (::fstat(handle, &info) != 0) return 0;
   char device[32];
   std::snprintf(device, sizeof device, "%02x:%02x:", major(info.st_dev), minor(info.st_dev));
   const std::string file = device + std::to_string(info.st_ino);
-  std::ifstream locks("/proc/locks");
-  std::string line;
-  while (std::getline(locks, line)) {
-    std::istringstream fields(line);
-    std::string number, kind, mode, access, where;
-    int pid = 0;
-    if (!(fields >> number >> kind) || kind != "FLOCK") continue;
-    if (fields >> mode >> access >> pid >> where && where == file && pid > 0) return pid;
-  }
-  return 0;
+  return flockHolderIn(wholeFile("/proc/locks"), file);
 }
 
 bool locksUnsupported(SystemError error) {

@@ -16,9 +16,10 @@
 // exhaustion handler (counting/count_allocation.cpp); the flag of a continue after a stop and
 // the terminal and modes it sets again (terminal/continue_signal.cpp). The handler is installed
 // without SA_RESTART, so a blocking read, write or wait returns EINTR and the waiting step asks
-// pendingTerminationSignal() or calls throwIfTerminationRequested(); a wait for a key, for room
-// on standard output or for a started program looks at the record through waitForDescriptor
-// (stops/descriptor_wait.h), so that a signal coming just before it begins ends it too. The request
+// pendingTerminationSignal() or calls throwIfTerminationRequested(); a wait for a key or for room
+// on standard output looks at the record through waitForDescriptor (stops/descriptor_wait.h), so
+// that a signal coming just before it begins ends it too, and a program started for the editor is
+// ended at once by one that came before its start was over. The request
 // becomes a TerminationRequest that the top level ends the program with (file flushed and closed,
 // terminal restored, status 128 + the signal number). A terminal in raw mode sends no signals for
 // its keys, so Ctrl-C and Ctrl-\ stay keys there.

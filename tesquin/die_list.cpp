@@ -1,15 +1,20 @@
 #include "tesquin/die_list.h"
 
-#include <string>
+#include <algorithm>
+#include <charconv>
+#include <iterator>
 
 namespace dados {
 
 std::array<char, kDieLabelLength> dieLabel(int16_t value) {
   const int magnitude = value < 0 ? -int{value} : int{value};
-  const std::string text = (value < 0 ? "-d" : " d") + std::to_string(magnitude);
+  // " d" or "-d" and the digits, at most 2 + 5 characters, then cut or padded to the label.
+  char text[2 + 5] = {value < 0 ? '-' : ' ', 'd'};
+  const char* end = std::to_chars(text + 2, std::end(text), magnitude).ptr;
   std::array<char, kDieLabelLength> label;
   label.fill(' ');
-  text.copy(label.data(), label.size());
+  const auto length = std::min(static_cast<size_t>(end - text), label.size());
+  std::copy_n(text, length, label.begin());
   return label;
 }
 

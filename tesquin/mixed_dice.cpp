@@ -57,7 +57,7 @@ SumTable countMixedDice(Table<DieSpec>& dice, int16_t lo, int16_t hi) {
   } else {
     setWays(table, runPlan(plan));
   }
-  fillTailSums(table);
+  fillTotal(table);
   return table;
 }
 

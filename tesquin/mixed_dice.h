@@ -5,7 +5,7 @@
 // range"; so does a list whose true sums do not fit 16 bits, as no table could hold its range.
 // Every outcome is counted exactly: by the odometer when its 32-bit counts are exact and its
 // estimated cost is below the polynomial engine's plan, otherwise with the engine, dice of equal
-// face counts (added or subtracted) taken as one group. The result has its tail sums filled, and
+// face counts (added or subtracted) taken as one group. The result has its total filled, and
 // every die's `current` is at its `low`.
 #pragma once
 

@@ -55,12 +55,12 @@ void expectExact(const std::vector<int>& values) {
   const SumTable table = countMixedDice(dice, range.lo, range.hi);
   const std::vector<Count> expected = plainWays(values);
   ASSERT_EQ(table.rowCount(), static_cast<int>(expected.size()));
-  Count atLeast = 0;
-  for (int s = table.hi(); s >= table.lo(); --s) {
-    atLeast += expected[s - table.lo()];
+  Count total = 0;
+  for (int s = table.lo(); s <= table.hi(); ++s) {
+    total += expected[s - table.lo()];
     ASSERT_EQ(table.ways(s), expected[s - table.lo()]) << values.size() << " dice, sum " << s;
-    ASSERT_EQ(table.waysAtLeast(s), atLeast) << values.size() << " dice, sum " << s;
   }
+  EXPECT_EQ(table.total(), total) << values.size() << " dice";
   for (int i = 1; i <= dice.upper(); ++i) EXPECT_EQ(dice[i].current, dice[i].low);
 }
 

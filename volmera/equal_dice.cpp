@@ -71,7 +71,7 @@ SumTable EqualDiceCounter::countEqualDice(int16_t diceCount, int16_t faceCount) 
     }
     setWays(table, std::move(coefficients));
   }
-  fillTailSums(table);
+  fillTotal(table);
   return table;
 }
 

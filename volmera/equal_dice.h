@@ -6,7 +6,7 @@
 // then sumTable (N .. N·T), so a table past its limits stops the program at the same step
 // ("Subscript out of range"; N above 16,383 at the factorials). It counts every outcome exactly: by
 // multisets inside their exact limits when their estimated cost is below the polynomial engine's
-// plan, otherwise with the engine; the result has its tail sums filled.
+// plan, otherwise with the engine; the result has its total filled.
 #pragma once
 
 #include <cstdint>

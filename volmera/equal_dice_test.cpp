@@ -28,11 +28,8 @@ void expectTableHolds(const SumTable& table, int n, int t) {
   const std::vector<Count> expected = plainWays(n, t);
   ASSERT_EQ(table.lo(), n);
   ASSERT_EQ(table.hi(), n * t);
-  Count atLeast = 0;
-  for (int s = table.hi(); s >= table.lo(); --s) {
-    atLeast += expected[s - n];
+  for (int s = table.lo(); s <= table.hi(); ++s) {
     ASSERT_EQ(table.ways(s), expected[s - n]) << n << "d" << t << " sum " << s;
-    ASSERT_EQ(table.waysAtLeast(s), atLeast) << n << "d" << t << " sum " << s;
   }
   Count total;
   mpz_ui_pow_ui(total.get_mpz_t(), t, n);
@@ -48,7 +45,7 @@ ErrorCode countingError(EqualDiceCounter& counter, int16_t n, int16_t t) {
   return ErrorCode::kNone;
 }
 
-TEST(EqualDiceTest, SmallRollsWithTheirTailSums) {
+TEST(EqualDiceTest, SmallRollsWithTheirTotals) {
   EqualDiceCounter counter;
   const SumTable oneDie = counter.countEqualDice(1, 6);
   for (int s = 1; s <= 6; ++s) EXPECT_EQ(oneDie.ways(s), 1);
@@ -56,11 +53,11 @@ TEST(EqualDiceTest, SmallRollsWithTheirTailSums) {
   const SumTable oneFace = counter.countEqualDice(5, 1);
   EXPECT_EQ(oneFace.rowCount(), 1);
   EXPECT_EQ(oneFace.ways(5), 1);
-  EXPECT_EQ(oneFace.waysAtLeast(5), 1);
+  EXPECT_EQ(oneFace.total(), 1);
   const SumTable twoD3 = counter.countEqualDice(2, 3);
   const int expected[] = {1, 2, 3, 2, 1};
   for (int s = 2; s <= 6; ++s) EXPECT_EQ(twoD3.ways(s), expected[s - 2]);
-  EXPECT_EQ(twoD3.waysAtLeast(2), 9);
+  EXPECT_EQ(twoD3.total(), 9);
   expectTableHolds(counter.countEqualDice(3, 6), 3, 6);
   expectTableHolds(counter.countEqualDice(12, 2), 12, 2);
 }
@@ -153,7 +150,7 @@ TEST(EqualDiceTest, LargestTablesAreCountedExactly) {
   EXPECT_EQ(coins.ways(8191 + 4095), middle);
   const SumTable pairs = counter.countEqualDice(2, 4096);
   EXPECT_EQ(pairs.ways(4097), 4096);
-  EXPECT_EQ(pairs.waysAtLeast(2), 4096 * 4096);
+  EXPECT_EQ(pairs.total(), 4096 * 4096);
 }
 
 }  // namespace
