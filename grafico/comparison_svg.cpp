@@ -105,18 +105,7 @@ std::string comparisonSvg(const std::vector<ShownRoll>& rolls, ChanceView view) 
   const std::string kind(texts::chartKind(view));
   const std::string heading =
       cutToPixels(names, kTextWidth - textWidth(kind, kTitleSize), kTitleSize) + kind;
-  std::string svg =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-      number(kWidth) + "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(kWidth) +
-      " " + number(height) + "\" font-family=\"sans-serif\" font-size=\"" + number(kTextSize) +
-      "\">\n"
-      "<title>" +
-      escaped(heading) +
-      "</title>\n"
-      "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n" +
-      text(kWidth / 2, kTop / 3, "middle", heading,
-           " font-size=\"" + number(kTitleSize) + "\" class=\"title\"");
+  std::string svg = svgOpening(kWidth, height, {kTextSize, kTitleSize}, heading, heading, kTop / 3);
 
   // The legend, the rolls in a row under the title.
   double legendX = kLeft;

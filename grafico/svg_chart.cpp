@@ -120,17 +120,7 @@ std::string svgChart(std::string_view title, const Distribution& distribution,
       kHeight +
       kLineHeight * static_cast<double>(std::max(kSummaryRoom, summaryLines.size()) - kSummaryRoom);
   std::string svg =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-      number(kWidth) + "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(kWidth) +
-      " " + number(height) + "\" font-family=\"sans-serif\" font-size=\"" + number(kTextSize) +
-      "\">\n"
-      "<title>" +
-      escaped(heading) +
-      "</title>\n"
-      "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n" +
-      text(kWidth / 2, kTitleBaseline, "middle", shownHeading,
-           " font-size=\"" + number(kTitleSize) + "\" class=\"title\"");
+      svgOpening(kWidth, height, {kTextSize, kTitleSize}, heading, shownHeading, kTitleBaseline);
   if (tails.low + tails.high > 0) {
     std::string note = "fuera del gráfico, por debajo del 0.01%:";
     if (tails.low > 0) {

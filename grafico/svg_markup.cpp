@@ -56,6 +56,18 @@ std::string line(double x1, double y1, double x2, double y2, std::string_view ex
          "\" y2=\"" + number(y2) + "\"" + std::string(extra) + "/>\n";
 }
 
+std::string svgOpening(double width, double height, const SvgFonts& fonts, std::string_view title,
+                       std::string_view shownTitle, double titleY) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+         number(width) + "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(width) +
+         " " + number(height) + "\" font-family=\"sans-serif\" font-size=\"" + number(fonts.text) +
+         "\">\n<title>" + escaped(title) +
+         "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n" +
+         text(width / 2, titleY, "middle", shownTitle,
+              " font-size=\"" + number(fonts.title) + "\" class=\"title\"");
+}
+
 double AxisStep::value() const {
   return static_cast<double>(mantissa) * std::pow(kDecimalBase, exponent);
 }

@@ -21,6 +21,17 @@ std::string text(double x, double y, std::string_view anchor, std::string_view c
 // A <line> element from (x1, y1) to (x2, y2), with `extra` attributes.
 std::string line(double x1, double y1, double x2, double y2, std::string_view extra);
 
+// The font sizes of a picture: its texts and its title.
+struct SvgFonts {
+  double text;
+  double title;
+};
+
+// The opening of a picture of `width` x `height` on white: the <svg> element, its <title> (the
+// whole `title`) and `shownTitle` centred at height `titleY`.
+std::string svgOpening(double width, double height, const SvgFonts& fonts, std::string_view title,
+                       std::string_view shownTitle, double titleY);
+
 // mantissa × 10^exponent, the mantissa 1, 2 or 5.
 struct AxisStep {
   int64_t mantissa;
