@@ -13,30 +13,10 @@
 
 #include "stops/fatal_error.h"
 #include "stops/termination_signal.h"
+#include "stops/test_pipe.h"
 
 namespace dados {
 namespace {
-
-// The two ends of a pipe, closed when it goes.
-class Pipe {
- public:
-  Pipe() {
-    if (::pipe(fds_) != 0) ADD_FAILURE() << "pipe";
-  }
-  ~Pipe() {
-    ::close(fds_[0]);
-    closeWriter();
-  }
-  int reader() const { return fds_[0]; }
-  int writer() const { return fds_[1]; }
-  void closeWriter() {
-    if (fds_[1] >= 0) ::close(fds_[1]);
-    fds_[1] = -1;
-  }
-
- private:
-  int fds_[2] = {-1, -1};
-};
 
 void writeAll(int fd, const std::string& bytes) {
   if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
@@ -80,7 +60,7 @@ class InputFile {
 };
 
 TEST(InputBytesFromAPipe, TheBytesNotTakenStayInThePipe) {
-  Pipe pipe;
+  TestPipe pipe;
   writeAll(pipe.writer(), "12\r\n3\r\nrest");
   InputBytes input(pipe.reader());
   EXPECT_EQ(take(input, 4), "12\r\n");
@@ -91,7 +71,7 @@ TEST(InputBytesFromAPipe, TheBytesNotTakenStayInThePipe) {
 }
 
 TEST(InputBytesFromAPipe, TheEndHandsOverToo) {
-  Pipe pipe;
+  TestPipe pipe;
   writeAll(pipe.writer(), "0\nn");
   {
     InputBytes input(pipe.reader());
@@ -101,7 +81,7 @@ TEST(InputBytesFromAPipe, TheEndHandsOverToo) {
 }
 
 TEST(InputBytesFromAPipe, BytesWrittenWhileReadingComeInOrder) {
-  Pipe pipe;
+  TestPipe pipe;
   InputBytes input(pipe.reader());
   EXPECT_FALSE(input.nextIsAtHand());  // an empty pipe with a writer: nothing yet, no wait
   writeAll(pipe.writer(), "abc");
@@ -117,7 +97,7 @@ TEST(InputBytesFromAPipe, BytesWrittenWhileReadingComeInOrder) {
 TEST(InputBytesFromAPipe, AnInputLongerThanABatchComesWhole) {
   std::string bytes;
   for (int i = 0; i < 20000; ++i) bytes += static_cast<char>('a' + i % 26);
-  Pipe pipe;
+  TestPipe pipe;
   ::fcntl(pipe.writer(), F_SETPIPE_SZ, 1 << 16);
   writeAll(pipe.writer(), bytes.substr(0, 16000));
   InputBytes input(pipe.reader());
@@ -129,7 +109,7 @@ TEST(InputBytesFromAPipe, AnInputLongerThanABatchComesWhole) {
 }
 
 TEST(InputBytesFromAPipe, TheEndOfTheInputIsNoByte) {
-  Pipe pipe;
+  TestPipe pipe;
   writeAll(pipe.writer(), "7");
   pipe.closeWriter();
   InputBytes input(pipe.reader());
@@ -180,7 +160,7 @@ TEST(InputBytesDeathTest, ASignalThatCameEndsTheNextTakeEvenWithBytesAtHand) {
   EXPECT_EXIT(
       {
         installTerminationHandlers();
-        Pipe pipe;
+        TestPipe pipe;
         writeAll(pipe.writer(), "123");
         InputBytes input(pipe.reader());
         const bool first = input.next() == '1';

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "stops/test_pipe.h"
+
 namespace dados {
 namespace {
 
@@ -27,27 +29,6 @@ class HandledSignal {
 
  private:
   struct sigaction previous_ {};
-};
-
-class Pipe {
- public:
-  Pipe() {
-    if (::pipe(fds_) != 0) ADD_FAILURE() << "pipe";
-  }
-  ~Pipe() {
-    ::close(fds_[0]);
-    closeWriter();
-  }
-  int reader() const { return fds_[0]; }
-  int writer() const { return fds_[1]; }
-  void put(char byte) { ASSERT_EQ(::write(fds_[1], &byte, 1), 1); }
-  void closeWriter() {
-    if (fds_[1] >= 0) ::close(fds_[1]);
-    fds_[1] = -1;
-  }
-
- private:
-  int fds_[2] = {-1, -1};
 };
 
 bool sameMask(const sigset_t& a, const sigset_t& b) {
@@ -96,7 +77,7 @@ TEST(WaitForDescriptor, EndsForTheDescriptorTheLimitOrASignalAndNeverMissesOne) 
     if (c.check == Check::kSignalAfterLooking && c.timeoutMs == kWaitWithoutEnd) {
       ::alarm(10);  // a missed signal ends the test process instead of hanging it
     }
-    Pipe pipe;
+    TestPipe pipe;
     if (c.input == Input::kByte) pipe.put('x');
     if (c.input == Input::kEnded) pipe.closeWriter();
     handled = 0;
@@ -133,7 +114,7 @@ TEST(WaitForDescriptor, EndsForTheDescriptorTheLimitOrASignalAndNeverMissesOne) 
 }
 
 TEST(WaitForDescriptor, ACheckThatThrowsLetsTheSignalsInAgain) {
-  Pipe pipe;
+  TestPipe pipe;
   sigset_t before;
   pthread_sigmask(SIG_SETMASK, nullptr, &before);
   EXPECT_THROW(waitForDescriptor(pipe.reader(), POLLIN, kLongMs,
