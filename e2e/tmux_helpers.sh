@@ -16,8 +16,16 @@ export LC_ALL=C.UTF-8
 # A server of our own, on a socket of its own for each run: a server started on the socket of one
 # that kill-server is still shutting down can reach the old one and fail ("server exited
 # unexpectedly"), which a loaded machine makes likely.
+# A second session on one socket is refused here, so that a script which forgets finish_run
+# fails every time instead of once in a while.
 server=0
-tmux_() { tmux -S "$work/tmux.$server.sock" -f "$work/tmux.conf" "$@"; }
+tmux_() {
+  if [[ $1 == new-session ]]; then
+    [[ ! -e $work/tmux.$server.used ]] || fail "a second session on socket $server: call finish_run first"
+    : >"$work/tmux.$server.used"
+  fi
+  tmux -S "$work/tmux.$server.sock" -f "$work/tmux.conf" "$@"
+}
 cleanup() {
   tmux_ kill-server 2>/dev/null || true
   chmod -R u+w "$work" 2>/dev/null || true

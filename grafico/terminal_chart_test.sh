@@ -84,7 +84,7 @@ check_readme() {
   screen=$(capture)
   [[ $screen == "$expected" ]] ||
     fail "dados-grafico $* at 80x25 is not the README's chart: $(diff <(echo "$expected") <(echo "$screen"))"
-  tmux_ kill-server 2>/dev/null || true
+  finish_run
 }
 
 for args in 3d6-11 1000d6 "--mas 3d6" "2d20kh1 vs 2d20kl1"; do
@@ -120,7 +120,7 @@ check_no_wrap() {
   joined=$(tmux_ capture-pane -p -J -S - -t dados | sed 's/ *$//')
   [[ $screen == "$joined" ]] || fail "dados-grafico $* in ${width}x${height}: a row wrapped"
   grep -q "%$" <<<"$screen" || fail "dados-grafico $* in ${width}x${height}: no bar"
-  tmux_ kill-server 2>/dev/null || true
+  finish_run
 }
 
 check_no_wrap 20 5 3d6
