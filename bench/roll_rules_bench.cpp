@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "grafico/distribution.h"
+#include "grafico/keep_drop.h"
 #include "grafico/roll_notation.h"
 
 extern char** environ;
@@ -106,9 +107,38 @@ void runWithinBudget(benchmark::State& state) {
          budgeted.milliseconds + kRunAllowance);
 }
 
+// The slowest admissible kept groups found, each counted by both methods, the label marking the
+// one that the cost model takes: it should be the faster.
+struct KeptGroup {
+  int64_t dice;
+  int64_t faces;
+  int64_t kept;
+};
+const std::vector<KeptGroup> kSlowGroups = {{1000, 1000, 8}, {1000, 4096, 2}, {1000, 100, 82},
+                                            {1000, 30, 250}, {1000, 16, 500}, {1000, 12, 700},
+                                            {1000, 9, 999},  {1000, 5, 999},  {1000, 2, 999}};
+
+void keptGroupByMethod(benchmark::State& state) {
+  const KeptGroup& group = kSlowGroups[static_cast<size_t>(state.range(0))];
+  const auto method = static_cast<KeepMethod>(state.range(1));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(keepHighestCounts(group.dice, group.faces, group.kept, method));
+  }
+  const bool chosen = keepMethodFor(group.dice, group.faces, group.kept) == method;
+  state.SetLabel(std::to_string(group.dice) + "d" + std::to_string(group.faces) + "k" +
+                 std::to_string(group.kept) +
+                 (method == KeepMethod::kOneSeries ? " one series" : " value by value") +
+                 (chosen ? " (chosen)" : ""));
+}
+
 const auto kRows = static_cast<int64_t>(kBudgeted.size());
 
 BENCHMARK(countingWithinBudget)->DenseRange(0, kRows - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(keptGroupByMethod)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int64_t>(kSlowGroups.size()) - 1, 1),
+                   {static_cast<int64_t>(KeepMethod::kByLowestKeptValue),
+                    static_cast<int64_t>(KeepMethod::kOneSeries)}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(runWithinBudget)
     ->DenseRange(0, kRows - 1)
     ->Iterations(200)

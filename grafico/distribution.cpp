@@ -36,6 +36,14 @@ Count sumOf(const std::vector<Count>& ways) {
 
 // The product of two count polynomials, packed into one big integer each.
 std::vector<Count> convolve(const std::vector<Count>& a, const std::vector<Count>& b) {
+  if (a.size() == 1 || b.size() == 1) {  // a lone term: a product by one number, not packed
+    const Count& factor = a.size() == 1 ? a[0] : b[0];
+    std::vector<Count> product = a.size() == 1 ? b : a;
+    if (factor != 1) {
+      for (Count& c : product) c *= factor;
+    }
+    return product;
+  }
   const Count total = sumOf(a) * sumOf(b);
   const size_t width = std::max<size_t>(1, mpz_size(total.get_mpz_t()));
   const size_t capacity = a.size() + b.size() - 1;

@@ -48,41 +48,43 @@ void setFirst(LimbPolynomial& poly, const Count& value) {
   if (used > 0) mpn_copyi(first, mpz_limbs_read(value.get_mpz_t()), static_cast<mp_size_t>(used));
 }
 
-}  // namespace
-
-std::vector<Count> keepHighestCounts(int64_t dice, int64_t faces, int64_t kept) {
-  const auto n = static_cast<unsigned long>(dice);
-  const auto f = static_cast<unsigned long>(faces);
-  const auto k = static_cast<unsigned long>(kept);
+// weights[a], a < kept: C(n, a) times the ways of the other n - a dice at v or below with at
+// least kept - a of them at v, the sum over i <= n - kept of C(n - a, i) (v - 1)^i.
+void lowestKeptWeights(unsigned long v, unsigned long n, unsigned long k,
+                       const std::vector<Count>& choose, std::vector<Count>& weights) {
   const unsigned long below = n - k;  // the dice that are never kept
+  // S(below + 1) = v^(below + 1) - (v - 1)^(below + 1);
+  // S(m + 1) = v S(m) - C(m, below) (v - 1)^(below + 1).
+  Count sum;
+  Count lowerPower;
+  mpz_ui_pow_ui(sum.get_mpz_t(), v, below + 1);
+  mpz_ui_pow_ui(lowerPower.get_mpz_t(), v - 1, below + 1);
+  sum -= lowerPower;
+  Count binomial = below + 1;  // C(m, below)
+  Count term;
+  for (unsigned long m = below + 1;; ++m) {
+    const unsigned long a = n - m;
+    weights[a] = choose[a] * sum;
+    if (a == 0) break;
+    term = binomial * lowerPower;
+    sum *= v;
+    sum -= term;
+    binomial *= m + 1;
+    mpz_divexact_ui(binomial.get_mpz_t(), binomial.get_mpz_t(), m + 1 - below);
+  }
+}
+
+// Value by value: for each v a Horner polynomial over a on fixed-width limbs.
+std::vector<Count> byLowestKeptValue(unsigned long n, unsigned long f, unsigned long k) {
   std::vector<Count> counts(k * (f - 1) + 1);
   const std::vector<Count> choose = binomials(n, k - 1);
-  std::vector<Count> weights(k);  // weights[a]: C(n, a) times the ways of the others at v or below
+  std::vector<Count> weights(k);
   // The Horner polynomials, in limbs that hold every outcome of the dice.
-  const size_t width = totalLimbs({DiceGroup{static_cast<int>(faces), static_cast<int>(dice)}});
+  const size_t width = totalLimbs({DiceGroup{static_cast<int>(f), static_cast<int>(n)}});
   LimbPolynomial p(counts.size(), width);
   LimbPolynomial next(counts.size(), width);
-  Count lowerPower;  // (v - 1)^(below + 1)
-  Count sum;         // S(m) = sum over i <= below of C(m, i) (v - 1)^i, for m = n - a
-  Count binomial;    // C(m, below)
-  Count term;
   for (unsigned long v = 1; v <= f; ++v) {
-    // S(below + 1) = v^(below + 1) - (v - 1)^(below + 1); S(m + 1) = v S(m) - C(m, below) (v -
-    // 1)^(below + 1).
-    mpz_ui_pow_ui(sum.get_mpz_t(), v, below + 1);
-    mpz_ui_pow_ui(lowerPower.get_mpz_t(), v - 1, below + 1);
-    sum -= lowerPower;
-    binomial = below + 1;
-    for (unsigned long m = below + 1;; ++m) {
-      const unsigned long a = n - m;
-      weights[a] = choose[a] * sum;
-      if (a == 0) break;
-      term = binomial * lowerPower;
-      sum *= v;
-      sum -= term;
-      binomial *= m + 1;
-      mpz_divexact_ui(binomial.get_mpz_t(), binomial.get_mpz_t(), m + 1 - below);
-    }
+    lowestKeptWeights(v, n, k, choose, weights);
     // The kept sum is k·v plus the dice above v, each 1 .. f - v above it: Horner over a.
     const size_t offset = k * (v - 1);
     if (v == f) {
@@ -100,6 +102,68 @@ std::vector<Count> keepHighestCounts(int64_t dice, int64_t faces, int64_t kept) 
     for (size_t i = 0; i < above.size(); ++i) counts[offset + i] += above[i];
   }
   return counts;
+}
+
+// Every value at once. With y = x / (1 - x), a dice above v are (y (1 - x^m))^a, m = f - v, so
+// the counts are the sum over a of y^a G_a, G_a = sum over v of weights(v, a) x^(k(v - 1))
+// (1 - x^m)^a: a sparse polynomial of at most faces · (a + 1) terms. Horner over a multiplies by
+// y with one running sum of the whole series, so the faces count only once. The series is cut at
+// the last kept sum: what it holds beyond cancels, as the counts are a polynomial of that degree.
+std::vector<Count> byOneSeries(unsigned long n, unsigned long f, unsigned long k) {
+  std::vector<Count> counts(k * (f - 1) + 1);
+  const std::vector<Count> choose = binomials(n, k - 1);
+  std::vector<std::vector<Count>> weights(f, std::vector<Count>(k));
+  for (unsigned long v = 1; v <= f; ++v) lowestKeptWeights(v, n, k, choose, weights[v - 1]);
+  std::vector<Count> row;  // C(a, i)
+  Count carried;
+  Count running;
+  for (unsigned long a = k; a-- > 0;) {
+    if (a + 1 < k) {  // counts := y · counts
+      running = 0;
+      for (Count& c : counts) {
+        carried = c;
+        c = running;
+        running += carried;
+      }
+    }
+    row = binomials(a, a);
+    for (unsigned long v = 1; v <= f; ++v) {
+      const Count& weight = weights[v - 1][a];
+      const unsigned long m = f - v;
+      if (m == 0 && a > 0) continue;  // (1 - x^0)^a is nothing
+      for (unsigned long i = 0; i <= a; ++i) {
+        mpz_ptr c = counts[k * (v - 1) + m * i].get_mpz_t();
+        if (i % 2 == 0) {
+          mpz_addmul(c, weight.get_mpz_t(), row[i].get_mpz_t());
+        } else {
+          mpz_submul(c, weight.get_mpz_t(), row[i].get_mpz_t());
+        }
+      }
+    }
+  }
+  return counts;
+}
+
+}  // namespace
+
+KeepMethod keepMethodFor(int64_t /*dice*/, int64_t faces, int64_t kept) {
+  // Value by value costs about faces² · kept² / 2 limb-wide additions, the one series about
+  // faces · kept² products by a binomial of up to kept bits. Measured on a thousand dice, the
+  // one series is the faster unless the faces are fewer than half the binomials' limbs
+  // (1000d5k999: 0.24 s against 0.40 s; 1000d9k999: 0.82 s against 1.1 s).
+  const int64_t binomialLimbs = (kept - 1) / 64 + 1;
+  return 2 * faces > binomialLimbs ? KeepMethod::kOneSeries : KeepMethod::kByLowestKeptValue;
+}
+
+std::vector<Count> keepHighestCounts(int64_t dice, int64_t faces, int64_t kept) {
+  return keepHighestCounts(dice, faces, kept, keepMethodFor(dice, faces, kept));
+}
+
+std::vector<Count> keepHighestCounts(int64_t dice, int64_t faces, int64_t kept, KeepMethod method) {
+  const auto n = static_cast<unsigned long>(dice);
+  const auto f = static_cast<unsigned long>(faces);
+  const auto k = static_cast<unsigned long>(kept);
+  return method == KeepMethod::kOneSeries ? byOneSeries(n, f, k) : byLowestKeptValue(n, f, k);
 }
 
 std::vector<Count> keepLowestCounts(int64_t dice, int64_t faces, int64_t kept) {

@@ -3,10 +3,14 @@
 //
 // For each value v of the lowest kept die, the a dice above it (a < kept, chosen in C(n, a) ways)
 // are a dice of f - v faces set on top of v, and the other n - a are at v or below with at least
-// kept - a of them at v: sum over i <= n - kept of C(n - a, i) (v - 1)^i ways. Horner's rule over
-// a raises the dice above by running sums on fixed-width limbs (each wide enough for every
-// outcome), so a group costs about faces² · kept² / 4 additions of such numbers and a few
-// multiplications per (v, a). The lowest dice are the highest of the mirrored faces.
+// kept - a of them at v: sum over i <= n - kept of C(n - a, i) (v - 1)^i ways. Two ways to add up
+// the dice above:
+// - value by value, Horner's rule over a on fixed-width limbs (each wide enough for every
+//   outcome): about faces² · kept² / 2 additions of such numbers;
+// - all values in one series, where the faces count once: about faces · kept² products by a
+//   binomial and kept running sums of the whole series.
+// The cost model takes the second unless the faces are fewer than half the binomials' limbs
+// (1000d5k999). The lowest dice are the highest of the mirrored faces.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +20,15 @@
 
 namespace dados::grafico {
 
+enum class KeepMethod { kByLowestKeptValue, kOneSeries };
+
+// The cheaper method for the group.
+KeepMethod keepMethodFor(int64_t dice, int64_t faces, int64_t kept);
+
 // Coefficient k: the outcomes of `dice` dice of `faces` faces whose `kept` highest add up to
 // kept + k; kept · (faces - 1) + 1 of them. REQUIRES: 1 <= kept <= dice, faces >= 1.
 std::vector<Count> keepHighestCounts(int64_t dice, int64_t faces, int64_t kept);
+std::vector<Count> keepHighestCounts(int64_t dice, int64_t faces, int64_t kept, KeepMethod method);
 
 // The same for the `kept` lowest dice.
 std::vector<Count> keepLowestCounts(int64_t dice, int64_t faces, int64_t kept);

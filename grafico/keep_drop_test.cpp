@@ -94,10 +94,16 @@ TEST(KeepDropTest, AgreesWithEveryOutcomeEnumerated) {
       {6, 3, 1, true},   {6, 3, 5, false}, {4, 1, 2, true},  {7, 2, 4, true},
   };
   for (const Case& c : cases) {
-    const std::vector<Count> counts = c.highest ? keepHighestCounts(c.dice, c.faces, c.kept)
-                                                : keepLowestCounts(c.dice, c.faces, c.kept);
-    EXPECT_EQ(counts, enumerated(c.dice, c.faces, c.kept, c.highest))
-        << c.dice << "d" << c.faces << (c.highest ? "k" : "kl") << c.kept;
+    const std::vector<Count> expected = enumerated(c.dice, c.faces, c.kept, c.highest);
+    if (c.highest) {
+      for (const KeepMethod method : {KeepMethod::kByLowestKeptValue, KeepMethod::kOneSeries}) {
+        EXPECT_EQ(keepHighestCounts(c.dice, c.faces, c.kept, method), expected)
+            << c.dice << "d" << c.faces << "k" << c.kept << " method " << static_cast<int>(method);
+      }
+    } else {
+      EXPECT_EQ(keepLowestCounts(c.dice, c.faces, c.kept), expected)
+          << c.dice << "d" << c.faces << "kl" << c.kept;
+    }
   }
 }
 
@@ -115,10 +121,14 @@ TEST(KeepDropTest, LargeGroupsAgreeWithTheCountByFaces) {
     int faces;
     int kept;
   };
-  for (const Case& c : {Case{100, 6, 50}, Case{30, 20, 15}, Case{40, 3, 39}, Case{25, 12, 1}}) {
-    EXPECT_EQ(keepHighestCounts(c.dice, c.faces, c.kept),
-              byFacesFromTheTop(c.dice, c.faces, c.kept))
-        << c.dice << "d" << c.faces << "k" << c.kept;
+  // Both methods, and a group whose binomials pass one limb (kept 70).
+  const Case cases[] = {{100, 6, 50}, {30, 20, 15}, {40, 3, 39}, {25, 12, 1}, {80, 4, 70}};
+  for (const Case& c : cases) {
+    const std::vector<Count> expected = byFacesFromTheTop(c.dice, c.faces, c.kept);
+    for (const KeepMethod method : {KeepMethod::kByLowestKeptValue, KeepMethod::kOneSeries}) {
+      EXPECT_EQ(keepHighestCounts(c.dice, c.faces, c.kept, method), expected)
+          << c.dice << "d" << c.faces << "k" << c.kept << " method " << static_cast<int>(method);
+    }
   }
 }
 
