@@ -107,8 +107,8 @@ void runWithinBudget(benchmark::State& state) {
          budgeted.milliseconds + kRunAllowance);
 }
 
-// The slowest admissible kept groups found, each counted by both methods, the label marking the
-// one that the cost model takes: it should be the faster.
+// The slowest admissible kept groups found and the budgeted ones, each counted by both methods,
+// the label marking the one that the cost model takes: it should be the faster.
 struct KeptGroup {
   int64_t dice;
   int64_t faces;
@@ -116,7 +116,8 @@ struct KeptGroup {
 };
 const std::vector<KeptGroup> kSlowGroups = {{1000, 1000, 8}, {1000, 4096, 2}, {1000, 100, 82},
                                             {1000, 30, 250}, {1000, 16, 500}, {1000, 12, 700},
-                                            {1000, 9, 999},  {1000, 5, 999},  {1000, 2, 999}};
+                                            {1000, 9, 999},  {1000, 5, 999},  {1000, 2, 999},
+                                            {400, 6, 200},   {100, 20, 50},   {100, 6, 50}};
 
 void keptGroupByMethod(benchmark::State& state) {
   const KeptGroup& group = kSlowGroups[static_cast<size_t>(state.range(0))];

@@ -146,13 +146,14 @@ std::vector<Count> byOneSeries(unsigned long n, unsigned long f, unsigned long k
 
 }  // namespace
 
-KeepMethod keepMethodFor(int64_t /*dice*/, int64_t faces, int64_t kept) {
-  // Value by value costs about faces² · kept² / 2 limb-wide additions, the one series about
-  // faces · kept² products by a binomial of up to kept bits. Measured on a thousand dice, the
-  // one series is the faster unless the faces are fewer than half the binomials' limbs
-  // (1000d5k999: 0.24 s against 0.40 s; 1000d9k999: 0.82 s against 1.1 s).
-  const int64_t binomialLimbs = (kept - 1) / 64 + 1;
-  return 2 * faces > binomialLimbs ? KeepMethod::kOneSeries : KeepMethod::kByLowestKeptValue;
+KeepMethod keepMethodFor(int64_t /*dice*/, int64_t faces, int64_t /*kept*/) {
+  // Both cost about kept² times a number of additions of limb-wide numbers: faces² / 2 value by
+  // value, faces times a few (a product by a binomial, a share of the running sums) in one series.
+  // Measured from 50 to 999 kept dice, the one series takes about 11 / faces of the time of the
+  // other (400d6k200: 17 ms against 8.5; 100d20k50: 3.0 against 5.2; 1000d9k999: alike).
+  constexpr int64_t kFewestFacesForOneSeries = 10;
+  return faces >= kFewestFacesForOneSeries ? KeepMethod::kOneSeries
+                                           : KeepMethod::kByLowestKeptValue;
 }
 
 std::vector<Count> keepHighestCounts(int64_t dice, int64_t faces, int64_t kept) {

@@ -9,8 +9,8 @@
 //   outcome): about faces² · kept² / 2 additions of such numbers;
 // - all values in one series, where the faces count once: about faces · kept² products by a
 //   binomial and kept running sums of the whole series.
-// The cost model takes the second unless the faces are fewer than half the binomials' limbs
-// (1000d5k999). The lowest dice are the highest of the mirrored faces.
+// The second is the faster from about ten faces on, whatever the kept dice. The lowest dice are
+// the highest of the mirrored faces.
 #pragma once
 
 #include <cstdint>
