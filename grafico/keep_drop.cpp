@@ -107,8 +107,8 @@ std::vector<Count> byLowestKeptValue(unsigned long n, unsigned long f, unsigned 
 // Every value at once. With y = x / (1 - x), a dice above v are (y (1 - x^m))^a, m = f - v, so
 // the counts are the sum over a of y^a G_a, G_a = sum over v of weights(v, a) x^(k(v - 1))
 // (1 - x^m)^a: a sparse polynomial of at most faces · (a + 1) terms. Horner over a multiplies by
-// y with one running sum of the whole series, so the faces count only once. The series is cut at
-// the last kept sum: what it holds beyond cancels, as the counts are a polynomial of that degree.
+// y with one running sum of the whole series, so the faces count only once. The series is kept
+// up to the last kept sum only, which loses nothing: the counts are a polynomial of that degree.
 std::vector<Count> byOneSeries(unsigned long n, unsigned long f, unsigned long k) {
   std::vector<Count> counts(k * (f - 1) + 1);
   const std::vector<Count> choose = binomials(n, k - 1);
