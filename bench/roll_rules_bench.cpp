@@ -125,7 +125,7 @@ void keptGroupByMethod(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(keepHighestCounts(group.dice, group.faces, group.kept, method));
   }
-  const bool chosen = keepMethodFor(group.dice, group.faces, group.kept) == method;
+  const bool chosen = keepMethodFor(group.faces) == method;
   state.SetLabel(std::to_string(group.dice) + "d" + std::to_string(group.faces) + "k" +
                  std::to_string(group.kept) +
                  (method == KeepMethod::kOneSeries ? " one series" : " value by value") +

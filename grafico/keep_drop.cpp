@@ -146,7 +146,7 @@ std::vector<Count> byOneSeries(unsigned long n, unsigned long f, unsigned long k
 
 }  // namespace
 
-KeepMethod keepMethodFor(int64_t /*dice*/, int64_t faces, int64_t /*kept*/) {
+KeepMethod keepMethodFor(int64_t faces) {
   // Both cost about kept² times a number of additions of limb-wide numbers: faces² / 2 value by
   // value, faces times a few (a product by a binomial, a share of the running sums) in one series.
   // Measured from 50 to 999 kept dice, the one series takes about 11 / faces of the time of the
@@ -157,7 +157,7 @@ KeepMethod keepMethodFor(int64_t /*dice*/, int64_t faces, int64_t /*kept*/) {
 }
 
 std::vector<Count> keepHighestCounts(int64_t dice, int64_t faces, int64_t kept) {
-  return keepHighestCounts(dice, faces, kept, keepMethodFor(dice, faces, kept));
+  return keepHighestCounts(dice, faces, kept, keepMethodFor(faces));
 }
 
 std::vector<Count> keepHighestCounts(int64_t dice, int64_t faces, int64_t kept, KeepMethod method) {

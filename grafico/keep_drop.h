@@ -22,8 +22,8 @@ namespace dados::grafico {
 
 enum class KeepMethod { kByLowestKeptValue, kOneSeries };
 
-// The cheaper method for the group.
-KeepMethod keepMethodFor(int64_t dice, int64_t faces, int64_t kept);
+// The cheaper method for a group of dice of `faces` faces, however many are rolled and kept.
+KeepMethod keepMethodFor(int64_t faces);
 
 // Coefficient k: the outcomes of `dice` dice of `faces` faces whose `kept` highest add up to
 // kept + k; kept · (faces - 1) + 1 of them. REQUIRES: 1 <= kept <= dice, faces >= 1.
